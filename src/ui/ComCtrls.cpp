@@ -1,0 +1,197 @@
+#include "ui/ComCtrls.h"
+#include "ui/ExtCtrls.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------- TImageList
+
+TImageList::TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor)
+    : handle_(ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 2, 2)) {
+    auto bitmap = LoadBitmapResource(resource);
+    ImageList_AddMasked(handle_, bitmap.get(), maskColor);
+}
+
+TImageList::~TImageList() { ImageList_Destroy(handle_); }
+
+// ---------------------------------------------------------------- TTreeView
+
+TTreeView::TTreeView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
+    TabStop = true;
+    CreateSystemWindow(WC_TREEVIEWW,
+                       WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                           TVS_SHOWSELALWAYS,
+                       WS_EX_CLIENTEDGE);
+}
+
+void TTreeView::SetImages(const TImageList& images) {
+    TreeView_SetImageList(Handle(), images.Handle(), TVSIL_NORMAL);
+}
+
+void TTreeView::SetIndent(int indent) { TreeView_SetIndent(Handle(), indent); }
+
+HTREEITEM TTreeView::AddChild(HTREEITEM parent, const std::string& text, int image) {
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = parent ? parent : TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = const_cast<char*>(text.c_str());
+    insert.item.iImage = insert.item.iSelectedImage = image;
+    auto node = reinterpret_cast<HTREEITEM>(
+        ::SendMessageW(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    if (!node) throw EComponentError("ツリーにノードを追加できません");
+    return node;
+}
+
+void TTreeView::Clear() { TreeView_DeleteAllItems(Handle()); }
+void TTreeView::BeginUpdate() { ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0); }
+
+void TTreeView::EndUpdate() {
+    ::SendMessageW(Handle(), WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+HTREEITEM TTreeView::Selected() const { return TreeView_GetSelection(Handle()); }
+void TTreeView::Select(HTREEITEM node) { TreeView_SelectItem(Handle(), node); }
+
+TVITEMA TTreeView::Item(HTREEITEM node, UINT mask, char* text, int size) const {
+    TVITEMA item{};
+    item.mask = mask;
+    item.hItem = node;
+    item.pszText = text;
+    item.cchTextMax = size;
+    ::SendMessageW(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return item;
+}
+
+std::string TTreeView::Text(HTREEITEM node) const {
+    char buffer[1024] = {};
+    Item(node, TVIF_TEXT, buffer, sizeof buffer);
+    return buffer;
+}
+
+int TTreeView::ImageIndex(HTREEITEM node) const { return Item(node, TVIF_IMAGE).iImage; }
+int TTreeView::SelectedIndex(HTREEITEM node) const { return Item(node, TVIF_SELECTEDIMAGE).iSelectedImage; }
+int TTreeView::Count() const { return TreeView_GetCount(Handle()); }
+
+HTREEITEM TTreeView::Neighbour(HTREEITEM node, UINT relation) const {
+    return TreeView_GetNextItem(Handle(), node, relation);
+}
+
+HTREEITEM TTreeView::Next(HTREEITEM node) const {
+    if (HTREEITEM child = FirstChild(node)) return child;
+    for (; node; node = ParentOf(node))
+        if (HTREEITEM sibling = NextSibling(node)) return sibling;
+    return nullptr;
+}
+
+LRESULT TTreeView::Notify(NMHDR* hdr) {
+    if ((hdr->code == TVN_SELCHANGEDW || hdr->code == TVN_SELCHANGEDA) && OnChange)
+        OnChange(this, reinterpret_cast<NMTREEVIEWW*>(hdr)->itemNew.hItem);
+    return 0;
+}
+
+// ---------------------------------------------------------------- TListView
+
+TListView::TListView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
+    TabStop = true;
+    CreateSystemWindow(WC_LISTVIEWW,
+                       WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                           LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
+                       WS_EX_CLIENTEDGE);
+    ListView_SetExtendedListViewStyle(Handle(), LVS_EX_FULLROWSELECT);
+}
+
+void TListView::SetSmallImages(const TImageList& images) {
+    ListView_SetImageList(Handle(), images.Handle(), LVSIL_SMALL);
+}
+
+void TListView::AddColumn(const std::wstring& caption) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<wchar_t*>(caption.c_str());
+    column.cx = 50;
+    ListView_InsertColumn(Handle(), ColumnCount(), &column);
+}
+
+int TListView::ColumnCount() const {
+    return Header_GetItemCount(ListView_GetHeader(Handle()));
+}
+
+void TListView::SetColumnWidth(int column, int width) { ListView_SetColumnWidth(Handle(), column, width); }
+int TListView::ColumnWidth(int column) const { return ListView_GetColumnWidth(Handle(), column); }
+
+void TListView::ShowColumnHeaders() {
+    LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
+    ::SetWindowLongW(Handle(), GWL_STYLE, style & ~LVS_NOCOLUMNHEADER);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
+bool TListView::ColumnHeadersShown() const {
+    return !(::GetWindowLongW(Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER);
+}
+
+int TListView::InsertRow(int index, const std::string& caption) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = const_cast<char*>(caption.c_str());
+    int row = static_cast<int>(::SendMessageW(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    if (row < 0) throw EComponentError("一覧に行を追加できません");
+    return row;
+}
+
+void TListView::SetSubItem(int row, int column, const std::string& text) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text.c_str());
+    ::SendMessageW(Handle(), LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void TListView::SetImageIndex(int row, int image) {
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iImage = image;
+    ::SendMessageW(Handle(), LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+int TListView::ImageIndex(int row) const {
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    ::SendMessageW(Handle(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return item.iImage;
+}
+
+std::string TListView::Text(int row, int column) const {
+    char buffer[512] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    ::SendMessageW(Handle(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+int TListView::Count() const { return ListView_GetItemCount(Handle()); }
+int TListView::Selected() const { return ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); }
+
+void TListView::Select(int row) {
+    ListView_SetItemState(Handle(), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+LRESULT TListView::Notify(NMHDR* hdr) {
+    if (hdr->code == NM_DBLCLK && OnDblClick) OnDblClick(this);
+    return 0;
+}
+
+// ---------------------------------------------------------------- TStatusBar
+
+TStatusBar::TStatusBar(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
+    CreateSystemWindow(STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER | SBARS_SIZEGRIP, 0);
+    int edge = -1;
+    ::SendMessageW(Handle(), SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
+    ::SendMessageW(Handle(), SB_SETTEXTW, 0 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(L""));
+}
+
+}  // namespace ui

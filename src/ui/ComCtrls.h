@@ -1,0 +1,97 @@
+// The window system's common controls: tree view, report-view list, status bar, image list.
+// Item texts are bytes of the system's ANSI code page, as read from other windows.
+#pragma once
+#include "ui/Control.h"
+#include <commctrl.h>
+
+namespace ui {
+
+class TImageList : public TObject {
+public:
+    // Masked images of the given size, cut from a bitmap resource; maskColor is transparent.
+    TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor);
+    ~TImageList() override;
+    TImageList(const TImageList&) = delete;
+    TImageList& operator=(const TImageList&) = delete;
+    HIMAGELIST Handle() const { return handle_; }
+    int Count() const { return ImageList_GetImageCount(handle_); }
+
+private:
+    HIMAGELIST handle_;
+};
+
+class TTreeView : public TWinControl {
+public:
+    TTreeView(TWinControl* parent, std::wstring name);
+
+    void SetImages(const TImageList& images);
+    void SetIndent(int indent);
+
+    // Appends a collapsed node as the last child of parent, or as the last root node when
+    // parent is null; raises EComponentError when the control cannot take it.
+    HTREEITEM AddChild(HTREEITEM parent, const std::string& text, int image = 0);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+
+    HTREEITEM Selected() const;
+    // Selecting a node expands its ancestors and scrolls it into view.
+    void Select(HTREEITEM node);
+    std::string Text(HTREEITEM node) const;
+    int ImageIndex(HTREEITEM node) const;
+    int SelectedIndex(HTREEITEM node) const;
+    int Count() const;
+
+    HTREEITEM FirstRoot() const { return Neighbour(nullptr, TVGN_ROOT); }
+    HTREEITEM FirstChild(HTREEITEM node) const { return Neighbour(node, TVGN_CHILD); }
+    HTREEITEM NextSibling(HTREEITEM node) const { return Neighbour(node, TVGN_NEXT); }
+    HTREEITEM ParentOf(HTREEITEM node) const { return Neighbour(node, TVGN_PARENT); }
+    // Depth first: a node, then its children, its whole subtree before its next sibling.
+    HTREEITEM Next(HTREEITEM node) const;
+
+    std::function<void(TObject* Sender, HTREEITEM Node)> OnChange;
+
+protected:
+    LRESULT Notify(NMHDR* hdr) override;
+
+private:
+    HTREEITEM Neighbour(HTREEITEM node, UINT relation) const;
+    TVITEMA Item(HTREEITEM node, UINT mask, char* text = nullptr, int size = 0) const;
+};
+
+class TListView : public TWinControl {
+public:
+    // A report view without column headers until ShowColumnHeaders.
+    TListView(TWinControl* parent, std::wstring name);
+
+    void SetSmallImages(const TImageList& images);
+    void AddColumn(const std::wstring& caption);
+    int ColumnCount() const;
+    void SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
+    void ShowColumnHeaders();
+    bool ColumnHeadersShown() const;
+
+    // Inserts a row with its caption at index; returns the row's index.
+    int InsertRow(int index, const std::string& caption);
+    void SetSubItem(int row, int column, const std::string& text);
+    void SetImageIndex(int row, int image);
+    int ImageIndex(int row) const;
+    std::string Text(int row, int column) const;
+    int Count() const;
+    int Selected() const;
+    void Select(int row);
+
+    TNotifyEvent OnDblClick;
+
+protected:
+    LRESULT Notify(NMHDR* hdr) override;
+};
+
+class TStatusBar : public TWinControl {
+public:
+    // One panel without bevel that fills the bar, and the sizing grip.
+    TStatusBar(TWinControl* parent, std::wstring name);
+};
+
+}  // namespace ui

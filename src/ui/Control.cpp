@@ -1,0 +1,418 @@
+#include "ui/Control.h"
+#include "ui/Forms.h"
+#include <windowsx.h>
+#include <algorithm>
+#include <utility>
+
+namespace ui {
+
+namespace {
+const wchar_t kControlProp[] = L"ui.TWinControl";
+}
+
+// ---------------------------------------------------------------- TControl
+
+TControl::TControl(TWinControl* parent, std::wstring name) : parent_(parent), name_(std::move(name)) {
+    if (parent_) parent_->children_.push_back(this);
+}
+
+TControl::~TControl() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (parent_->mouseControl_ == this) parent_->mouseControl_ = nullptr;
+}
+
+TForm* TControl::Form() const {
+    const TControl* c = this;
+    while (c->parent_) c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    RECT old = bounds_;
+    bounds_ = {left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    if (EqualRect(&old, &bounds_)) return;
+    BoundsChanged(old);
+    if (align_ != TAlign::alNone && visible_) RequestRealign();
+}
+
+void TControl::SetAlign(TAlign align) {
+    align_ = align;
+    RequestRealign();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    VisibleChanged();
+    if (align_ != TAlign::alNone) RequestRealign();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    EnabledChanged();
+}
+
+void TControl::RequestRealign() {
+    if (parent_ && !parent_->aligning_) parent_->Realign();
+}
+
+// ---------------------------------------------------------------- TGraphicControl
+
+void TGraphicControl::Invalidate() {
+    if (Parent() && Parent()->Handle()) ::InvalidateRect(Parent()->Handle(), &bounds_, FALSE);
+}
+
+void TGraphicControl::BoundsChanged(const RECT& old) {
+    if (Parent() && Parent()->Handle()) ::InvalidateRect(Parent()->Handle(), &old, FALSE);
+    Invalidate();
+}
+
+void TGraphicControl::VisibleChanged() {
+    if (Parent() && Parent()->Handle()) ::InvalidateRect(Parent()->Handle(), &bounds_, FALSE);
+}
+
+void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft) clicking_ = true;
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TGraphicControl::MouseMove(TShiftState, int, int) {}
+
+void TGraphicControl::MouseUp(TMouseButton button, TShiftState, int x, int y) {
+    if (button != TMouseButton::mbLeft || !clicking_) return;
+    clicking_ = false;
+    if (Contains(x, y) && OnClick) OnClick(this);
+}
+
+void TGraphicControl::MouseCaptureLost() { clicking_ = false; }
+
+// ---------------------------------------------------------------- TWinControl
+
+TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name)) {}
+
+TWinControl::~TWinControl() {
+    if (!handle_) return;
+    if (systemProc_)
+        ::SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+    else
+        ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    ::RemovePropW(handle_, kControlProp);
+    ::DestroyWindow(handle_);
+}
+
+TWinControl* TWinControl::FromHandle(HWND wnd) {
+    return wnd ? static_cast<TWinControl*>(::GetPropW(wnd, kControlProp)) : nullptr;
+}
+
+void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (!::GetClassInfoExW(instance, className, &wc)) {
+        wc.lpfnWndProc = OwnWindowProc;
+        wc.hInstance = instance;
+        wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.lpszClassName = className;
+        ::RegisterClassExW(&wc);
+    }
+    if (Visible()) style |= WS_VISIBLE;
+    ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr,
+                      instance, this);
+    if (!handle_) throw EComponentError("ウィンドウを作成できません");
+    ::SetPropW(handle_, kControlProp, this);
+    FontChanged();
+}
+
+void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWORD exStyle) {
+    if (Visible()) style |= WS_VISIBLE;
+    handle_ = ::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
+                                Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!handle_) throw EComponentError("ウィンドウを作成できません");
+    ::SetPropW(handle_, kControlProp, this);
+    systemProc_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+    FontChanged();
+}
+
+LRESULT TWinControl::Dispatch(TWinControl* self, HWND, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return self->WndProc(msg, wp, lp);
+    } catch (...) {
+        // An exception never leaves a window procedure: it is shown and the program goes on.
+        Application->HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->handle_ = wnd;
+        ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return Dispatch(FromHandle(wnd), wnd, msg, wp, lp);
+}
+
+LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
+    return systemProc_ ? ::CallWindowProcW(systemProc_, handle_, msg, wp, lp)
+                       : ::DefWindowProcW(handle_, msg, wp, lp);
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    const bool own = systemProc_ == nullptr;
+    switch (msg) {
+    case WM_WINDOWPOSCHANGED: {
+        // Keep the bounds in step with moves and sizes that the window system makes.
+        const auto& pos = *reinterpret_cast<WINDOWPOS*>(lp);
+        if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+            RECT r;
+            ::GetWindowRect(handle_, &r);
+            if (Parent()) ::MapWindowPoints(nullptr, Parent()->Handle(), reinterpret_cast<POINT*>(&r), 2);
+            bounds_ = r;
+        }
+        break;
+    }
+    case WM_SIZE:
+        Realign();
+        break;
+    case WM_PAINT:
+        if (own) {
+            PAINTSTRUCT ps;
+            HDC dc = ::BeginPaint(handle_, &ps);
+            PaintWindow(dc);
+            ::EndPaint(handle_, &ps);
+            return 0;
+        }
+        break;
+    case WM_PRINTCLIENT:
+        if (own) {
+            PaintWindow(reinterpret_cast<HDC>(wp));
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND:
+        if (own) return 1;
+        break;
+    case WM_NOTIFY: {
+        auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (auto* child = FromHandle(hdr->hwndFrom); child && child->Parent() == this) return child->Notify(hdr);
+        break;
+    }
+    case WM_COMMAND:
+        if (auto* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child->Parent() == this) {
+            child->Command(HIWORD(wp));
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (auto* child = FromHandle(item.hwndItem); child && child->Parent() == this) {
+            child->DrawItem(item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+        if (auto* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child->Parent() == this)
+            if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_SETCURSOR:
+        if (own && LOWORD(lp) == HTCLIENT) {
+            POINT pt;
+            ::GetCursorPos(&pt);
+            ::ScreenToClient(handle_, &pt);
+            if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor) {
+                ::SetCursor(::LoadCursorW(nullptr, c->Cursor));
+                return TRUE;
+            }
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
+        break;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+        if (HandleMouse(msg, wp, lp)) return 0;
+        break;
+    }
+    return DefaultHandler(msg, wp, lp);
+}
+
+// Returns nonzero when a drawn child took the message.
+LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    const TShiftState shift = MouseShiftState(wp);
+    TMouseButton button = TMouseButton::mbLeft;
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = TMouseButton::mbRight;
+    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = TMouseButton::mbMiddle;
+
+    switch (msg) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+        if (auto* c = mouseControl_ ? mouseControl_ : GraphicControlAt(x, y)) {
+            mouseControl_ = c;
+            ::SetCapture(handle_);
+            c->MouseDown(button, shift, x - c->Left(), y - c->Top());
+            return 1;
+        }
+        if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (mouseControl_) {
+            mouseControl_->MouseMove(shift, x - mouseControl_->Left(), y - mouseControl_->Top());
+            return 1;
+        }
+        return 0;
+    default:
+        if (auto* c = mouseControl_) {
+            if (!(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+                mouseControl_ = nullptr;
+                ::ReleaseCapture();
+            }
+            c->MouseUp(button, shift, x - c->Left(), y - c->Top());
+            return 1;
+        }
+        return 0;
+    }
+}
+
+TGraphicControl* TWinControl::GraphicControlAt(int x, int y) const {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        auto* c = dynamic_cast<TGraphicControl*>(*it);
+        POINT pt{x, y};
+        if (RECT r = c ? c->BoundsRect() : RECT{}; c && c->Visible() && c->Enabled() && ::PtInRect(&r, pt)) return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::PaintBackground(HDC dc) {
+    RECT client;
+    ::GetClientRect(handle_, &client);
+    ::SetBkColor(dc, ColorToRGB(Color));
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+    PaintBackground(dc);
+    for (TControl* child : children_) {
+        auto* c = dynamic_cast<TGraphicControl*>(child);
+        if (!c || !c->Visible()) continue;
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height());
+        POINT origin;
+        ::GetViewportOrgEx(dc, &origin);
+        ::SetViewportOrgEx(dc, origin.x + c->Left(), origin.y + c->Top(), nullptr);
+        ::SelectObject(dc, Font());
+        c->Paint(dc);
+        ::RestoreDC(dc, saved);
+    }
+}
+
+RECT TWinControl::AlignRect() const {
+    RECT r{};
+    if (handle_) ::GetClientRect(handle_, &r);
+    return r;
+}
+
+// Strips keep the order in which they were created: top strips from the top edge down,
+// bottom strips from the bottom edge up, then left and right, and the client control last.
+// A strip that is shown again therefore returns to its place, whatever its stale position.
+void TWinControl::Realign() {
+    if (aligning_ || !handle_) return;
+    aligning_ = true;
+    RECT r = AlignRect();
+    auto visibleWith = [](TControl* c, TAlign a) { return c->Visible() && c->Align() == a; };
+    for (TControl* c : children_)
+        if (visibleWith(c, TAlign::alTop)) {
+            c->SetBounds(r.left, r.top, r.right - r.left, c->Height());
+            r.top += c->Height();
+        }
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (TControl* c = *it; visibleWith(c, TAlign::alBottom)) {
+            r.bottom -= c->Height();
+            c->SetBounds(r.left, r.bottom, r.right - r.left, c->Height());
+        }
+    for (TControl* c : children_)
+        if (visibleWith(c, TAlign::alLeft)) {
+            c->SetBounds(r.left, r.top, c->Width(), r.bottom - r.top);
+            r.left += c->Width();
+        }
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (TControl* c = *it; visibleWith(c, TAlign::alRight)) {
+            r.right -= c->Width();
+            c->SetBounds(r.right, r.top, c->Width(), r.bottom - r.top);
+        }
+    for (TControl* c : children_)
+        if (visibleWith(c, TAlign::alClient)) c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    aligning_ = false;
+}
+
+HFONT TWinControl::Font() const {
+    if (font_) return font_;
+    if (Parent()) return Parent()->Font();
+    return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void TWinControl::SetFont(HFONT font) {
+    font_ = font;
+    FontChanged();
+}
+
+void TWinControl::FontChanged() {
+    if (!handle_) return;
+    ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    for (TControl* c : children_)
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && !w->font_) w->FontChanged();
+    Invalidate();
+}
+
+void TWinControl::BoundsChanged(const RECT&) {
+    if (handle_)
+        ::SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinControl::VisibleChanged() {
+    if (handle_) ::ShowWindow(handle_, Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::EnabledChanged() {
+    if (handle_) ::EnableWindow(handle_, Enabled());
+}
+
+TShiftState KeyShiftState() {
+    TShiftState s = 0;
+    if (::GetKeyState(VK_SHIFT) < 0) s |= ssShift;
+    if (::GetKeyState(VK_CONTROL) < 0) s |= ssCtrl;
+    if (::GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    return s;
+}
+
+TShiftState MouseShiftState(WPARAM wp) {
+    TShiftState s = 0;
+    if (wp & MK_SHIFT) s |= ssShift;
+    if (wp & MK_CONTROL) s |= ssCtrl;
+    if (wp & MK_LBUTTON) s |= ssLeft;
+    if (wp & MK_RBUTTON) s |= ssRight;
+    if (wp & MK_MBUTTON) s |= ssMiddle;
+    if (::GetKeyState(VK_MENU) < 0) s |= ssAlt;
+    return s;
+}
+
+}  // namespace ui
+
+namespace ui {
+TWinControl* FindVCLWindow(POINT pt) {
+    for (HWND wnd = ::WindowFromPoint(pt); wnd; wnd = ::GetParent(wnd))
+        if (TWinControl* control = TWinControl::FromHandle(wnd)) return control;
+    return nullptr;
+}
+}  // namespace ui

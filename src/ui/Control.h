@@ -1,0 +1,165 @@
+// Controls: those drawn on their parent (TGraphicControl) and those with a window of their
+// own (TWinControl). A windowed control paints its drawn children and routes the mouse to
+// them, lays out its aligned children, and reflects notifications to the child they concern.
+#pragma once
+#include "ui/Types.h"
+#include <vector>
+
+namespace ui {
+
+class TWinControl;
+class TForm;
+
+class TControl : public TObject {
+public:
+    TControl(TWinControl* parent, std::wstring name);
+    ~TControl() override;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const std::wstring& Name() const { return name_; }
+    TWinControl* Parent() const { return parent_; }
+    TForm* Form() const;
+
+    int Left() const { return bounds_.left; }
+    int Top() const { return bounds_.top; }
+    int Width() const { return bounds_.right - bounds_.left; }
+    int Height() const { return bounds_.bottom - bounds_.top; }
+    RECT BoundsRect() const { return bounds_; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign align);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    virtual bool IsWindowed() const { return false; }
+
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+
+protected:
+    virtual void BoundsChanged(const RECT& old) = 0;
+    virtual void VisibleChanged() = 0;
+    virtual void EnabledChanged() = 0;
+    void RequestRealign();
+
+    RECT bounds_{};
+
+private:
+    TWinControl* parent_;
+    std::wstring name_;
+    TAlign align_ = TAlign::alNone;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+// A control without a window: its parent paints it and hands it the mouse.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+
+    // Draws the control; the origin is its top-left corner and drawing is clipped to it.
+    virtual void Paint(HDC dc) = 0;
+    void Invalidate();
+
+    // Shown as a tooltip while the pointer rests on the control, when ShowHint is on.
+    std::wstring Hint;
+    bool ShowHint = false;
+    LPCWSTR Cursor = nullptr;
+
+    // Mouse input in the control's own coordinates, delivered by the parent.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseCaptureLost();
+
+protected:
+    void BoundsChanged(const RECT& old) override;
+    void VisibleChanged() override;
+    void EnabledChanged() override { Invalidate(); }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+
+private:
+    bool clicking_ = false;
+};
+
+class TWinControl : public TControl {
+public:
+    TWinControl(TWinControl* parent, std::wstring name);
+    ~TWinControl() override;
+
+    HWND Handle() const { return handle_; }
+    bool IsWindowed() const override { return true; }
+    static TWinControl* FromHandle(HWND wnd);
+
+    const std::vector<TControl*>& Controls() const { return children_; }
+    void Realign();
+    // The part of the client area that aligned children share.
+    virtual RECT AlignRect() const;
+
+    HFONT Font() const;
+    void SetFont(HFONT font);
+
+    TColor Color = clBtnFace;
+    bool TabStop = false;
+    bool Focused() const { return ::GetFocus() == handle_; }
+    void SetFocus() { ::SetFocus(handle_); }
+    void Invalidate() { ::InvalidateRect(handle_, nullptr, TRUE); }
+
+    // The one paint routine of a window of our own class, for WM_PAINT and WM_PRINTCLIENT:
+    // the background, then the drawn children in z-order.
+    void PaintWindow(HDC dc);
+
+protected:
+    friend class TControl;
+    virtual void PaintBackground(HDC dc);
+    // Windows of our own classes: registered on first use, with the shared window procedure.
+    void CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd);
+    // Windows of the system's classes, subclassed so that their messages reach WndProc.
+    void CreateSystemWindow(const wchar_t* className, DWORD style, DWORD exStyle);
+
+    virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
+
+    // Reflected from the parent window.
+    virtual LRESULT Notify(NMHDR*) { return 0; }
+    virtual void Command(WORD) {}
+    virtual void DrawItem(const DRAWITEMSTRUCT&) {}
+    virtual HBRUSH CtlColor(HDC) { return nullptr; }
+
+    void BoundsChanged(const RECT& old) override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+
+private:
+    static LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
+    TGraphicControl* GraphicControlAt(int x, int y) const;
+    void FontChanged();
+
+    HWND handle_ = nullptr;
+    WNDPROC systemProc_ = nullptr;
+    HFONT font_ = nullptr;
+    std::vector<TControl*> children_;
+    TGraphicControl* mouseControl_ = nullptr;
+    bool aligning_ = false;
+};
+
+TShiftState KeyShiftState();
+TShiftState MouseShiftState(WPARAM wp);
+
+}  // namespace ui
+
+namespace ui {
+// The program's own windowed control under a screen point: the window there, or the first
+// of its ancestors that belongs to a control of this program; null when there is none.
+TWinControl* FindVCLWindow(POINT pt);
+}  // namespace ui

@@ -1,0 +1,206 @@
+#include "ui/ExtCtrls.h"
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+void FillSolid(HDC dc, const RECT& r, COLORREF color) {
+    ::SetBkColor(dc, color);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- TPanel
+
+TPanel::TPanel(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
+    CreateOwnWindow(L"TPanel", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, parent->Handle());
+}
+
+RECT TPanel::AlignRect() const {
+    RECT r = TWinControl::AlignRect();
+    if (BevelOuter == TBevelCut::bvLowered) ::InflateRect(&r, -1, -1);
+    return r;
+}
+
+void TPanel::PaintBackground(HDC dc) {
+    TWinControl::PaintBackground(dc);
+    RECT r;
+    ::GetClientRect(Handle(), &r);
+    if (BevelOuter == TBevelCut::bvLowered) {
+        ::DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+        ::InflateRect(&r, -1, -1);
+    }
+    if (Caption.empty()) return;
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ColorToRGB(clWindowText));
+    auto font = winsys::SelectObject(dc, Font());
+    const UINT align = Alignment == TAlignment::taCenter ? DT_CENTER : DT_LEFT;
+    ::DrawTextW(dc, Caption.c_str(), -1, &r, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+// ---------------------------------------------------------------- pictures
+
+winsys::unique_hbitmap LoadBitmapResource(const wchar_t* name) {
+    HANDLE h = ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    if (!h) throw EComponentError("ビットマップ " + Narrow(name) + " を読み込めません");
+    return winsys::unique_hbitmap(static_cast<HBITMAP>(h));
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP bm{};
+    ::GetObjectW(bitmap, sizeof bm, &bm);
+    return {bm.bmWidth, bm.bmHeight};
+}
+
+void TImage::LoadPicture(const wchar_t* resource) { SetPicture(LoadBitmapResource(resource)); }
+
+void TImage::AssignPicture(const TImage& source) {
+    SetPicture(winsys::unique_hbitmap(
+        static_cast<HBITMAP>(::CopyImage(source.Picture(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))));
+}
+
+void TImage::SetPicture(winsys::unique_hbitmap picture) {
+    picture_ = std::move(picture);
+    if (AutoSize && picture_) {
+        SIZE size = BitmapSize(picture_.get());
+        SetBounds(Left(), Top(), size.cx, size.cy);
+    }
+    Invalidate();
+}
+
+void TImage::Paint(HDC dc) {
+    if (!picture_) return;
+    winsys::unique_hdc memory(::CreateCompatibleDC(dc));
+    auto select = winsys::SelectObject(memory.get(), picture_.get());
+    SIZE size = BitmapSize(picture_.get());
+    if (Stretch)
+        ::StretchBlt(dc, 0, 0, Width(), Height(), memory.get(), 0, 0, size.cx, size.cy, SRCCOPY);
+    else
+        ::BitBlt(dc, 0, 0, size.cx, size.cy, memory.get(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------- TBevel, TLabel, TPaintBox
+
+void TBevel::Paint(HDC dc) {
+    const COLORREF shadow = ColorToRGB(clBtnShadow), highlight = ColorToRGB(clBtnHighlight);
+    if (shape_ == TBevelShape::bsTopLine) {
+        FillSolid(dc, {0, 0, Width(), 1}, shadow);
+        FillSolid(dc, {0, 1, Width(), 2}, highlight);
+    } else {
+        FillSolid(dc, {0, 0, 1, Height()}, shadow);
+        FillSolid(dc, {1, 0, 2, Height()}, highlight);
+    }
+}
+
+void TLabel::SetCaption(const std::wstring& caption) {
+    caption_ = caption;
+    auto dc = winsys::GetDC(Parent()->Handle());
+    auto font = winsys::SelectObject(dc.get(), Parent()->Font());
+    RECT r{};
+    ::DrawTextW(dc.get(), caption_.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SetBounds(Left(), Top(), r.right, r.bottom);
+    Invalidate();
+}
+
+void TLabel::Paint(HDC dc) {
+    RECT r{0, 0, Width(), Height()};
+    FillSolid(dc, r, ColorToRGB(Parent()->Color));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ColorToRGB(clWindowText));
+    ::DrawTextW(dc, caption_.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TPaintBox::FillRect(const RECT& r, TColor color) {
+    auto dc = winsys::GetDC(Parent()->Handle());
+    ::IntersectClipRect(dc.get(), Left(), Top(), Left() + Width(), Top() + Height());
+    RECT target = r;
+    ::OffsetRect(&target, Left(), Top());
+    FillSolid(dc.get(), target, ColorToRGB(color));
+}
+
+// ---------------------------------------------------------------- TSpeedButton
+
+void TSpeedButton::LoadGlyph(const wchar_t* resource) {
+    glyph_ = LoadBitmapResource(resource);
+    SIZE size = BitmapSize(glyph_.get());
+    numGlyphs_ = std::max<int>(1, size.cx / std::max<int>(1, size.cy));
+    Invalidate();
+}
+
+void TSpeedButton::Paint(HDC dc) {
+    RECT r{0, 0, Width(), Height()};
+    ::DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down_ ? DFCS_PUSHED : 0));
+    if (!glyph_) return;
+
+    // The glyph is copied pixel by pixel, its colours mapped: the background colour (the
+    // bottom-left pixel) becomes the face; the disabled picture's white, grey and
+    // background pixels become highlight, shadow and face.
+    SIZE size = BitmapSize(glyph_.get());
+    const int side = size.cy;
+    const bool disabled = !Enabled() && numGlyphs_ > 1;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
+    std::vector<DWORD> pixels(size.cx * size.cy);
+    winsys::unique_hdc memory(::CreateCompatibleDC(dc));
+    ::GetDIBits(memory.get(), glyph_.get(), 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
+
+    auto rgb = [](COLORREF c) { return static_cast<DWORD>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
+    const DWORD background = pixels[(size.cy - 1) * size.cx] & 0xFFFFFF;
+    const DWORD face = rgb(ColorToRGB(clBtnFace));
+    const int offset = disabled ? side : 0;
+    std::vector<DWORD> picture(side * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            DWORD p = pixels[y * size.cx + offset + x] & 0xFFFFFF;
+            if (p == background) p = face;
+            else if (disabled && p == 0xFFFFFF) p = rgb(ColorToRGB(clBtnHighlight));
+            else if (disabled && p == 0x808080) p = rgb(ColorToRGB(clBtnShadow));
+            picture[y * side + x] = p;
+        }
+    info.bmiHeader.biWidth = side;
+    info.bmiHeader.biHeight = -side;
+    const int shift = down_ ? 1 : 0;
+    ::SetDIBitsToDevice(dc, (Width() - side) / 2 + shift, (Height() - side) / 2 + shift, side, side, 0, 0, 0, side,
+                        picture.data(), &info, DIB_RGB_COLORS);
+}
+
+void TSpeedButton::SetDown(bool down) {
+    if (down_ == down) return;
+    down_ = down;
+    Invalidate();
+}
+
+void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != TMouseButton::mbLeft) return;
+    tracking_ = true;
+    SetDown(true);
+}
+
+void TSpeedButton::MouseMove(TShiftState, int x, int y) {
+    if (tracking_) SetDown(Contains(x, y));
+}
+
+void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft && tracking_) {
+        tracking_ = false;
+        SetDown(false);  // springs back before the click runs
+    }
+    TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TSpeedButton::MouseCaptureLost() {
+    tracking_ = false;
+    SetDown(false);
+    TGraphicControl::MouseCaptureLost();
+}
+
+// ---------------------------------------------------------------- TSplitter
+
+TSplitter::TSplitter(TWinControl* parent, std::wstring name) : TGraphicControl(parent, std::move(name)) {
+    Cursor = reinterpret_cast<LPCWSTR>(IDC_SIZENS);
+}
+
+void TSplitter::Paint(HDC dc) { FillSolid(dc, {0, 0, Width(), Height()}, ColorToRGB(Parent()->Color)); }
+
+}  // namespace ui

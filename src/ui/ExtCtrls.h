@@ -1,0 +1,107 @@
+// Panels and the controls drawn on their parent: image, bevel, label, paint box, speed
+// button and splitter.
+#pragma once
+#include "ui/Control.h"
+#include "winsys/Gdi.h"
+
+namespace ui {
+
+enum class TBevelCut { bvNone, bvLowered };
+enum class TAlignment { taLeftJustify, taCenter };
+
+class TPanel : public TWinControl {
+public:
+    TPanel(TWinControl* parent, std::wstring name);
+    std::wstring Caption;
+    TBevelCut BevelOuter = TBevelCut::bvNone;
+    TAlignment Alignment = TAlignment::taCenter;
+
+    RECT AlignRect() const override;
+
+protected:
+    void PaintBackground(HDC dc) override;
+};
+
+// Loads a bitmap resource of the program as a device-independent bitmap.
+winsys::unique_hbitmap LoadBitmapResource(const wchar_t* name);
+SIZE BitmapSize(HBITMAP bitmap);
+
+class TImage : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    bool Stretch = false;
+    // With AutoSize the control takes the size of its picture.
+    bool AutoSize = false;
+
+    void LoadPicture(const wchar_t* resource);
+    // Copies the other image's picture into this one.
+    void AssignPicture(const TImage& source);
+    HBITMAP Picture() const { return picture_.get(); }
+    void Paint(HDC dc) override;
+
+private:
+    void SetPicture(winsys::unique_hbitmap picture);
+    winsys::unique_hbitmap picture_;
+};
+
+enum class TBevelShape { bsTopLine, bsLeftLine };
+
+class TBevel : public TGraphicControl {
+public:
+    TBevel(TWinControl* parent, std::wstring name, TBevelShape shape)
+        : TGraphicControl(parent, std::move(name)), shape_(shape) {}
+    void Paint(HDC dc) override;
+
+private:
+    TBevelShape shape_;
+};
+
+class TLabel : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    // The label takes the size of its text in its parent's font.
+    void SetCaption(const std::wstring& caption);
+    const std::wstring& Caption() const { return caption_; }
+    void Paint(HDC dc) override;
+
+private:
+    std::wstring caption_;
+};
+
+// A drawing surface with no picture of its own: what is drawn on it stays until repainted.
+class TPaintBox : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    void Paint(HDC) override {}
+    // Fills a rectangle in the control's coordinates, clipped to the control.
+    void FillRect(const RECT& r, TColor color);
+};
+
+class TSpeedButton : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    // A glyph of two square pictures side by side: enabled on the left, disabled on the right.
+    void LoadGlyph(const wchar_t* resource);
+    void Paint(HDC dc) override;
+    bool Down() const { return down_; }
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseCaptureLost() override;
+
+private:
+    void SetDown(bool down);
+    winsys::unique_hbitmap glyph_;
+    int numGlyphs_ = 1;
+    bool down_ = false;
+    bool tracking_ = false;
+};
+
+class TSplitter : public TGraphicControl {
+public:
+    TSplitter(TWinControl* parent, std::wstring name);
+    void Paint(HDC dc) override;
+};
+
+}  // namespace ui

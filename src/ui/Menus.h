@@ -1,0 +1,48 @@
+// The menu bar: items with captions, enabled flags and click events.
+#pragma once
+#include "ui/Types.h"
+#include <initializer_list>
+#include <vector>
+
+namespace ui {
+
+class TMenuItem : public TObject {
+public:
+    // A caption of "-" makes a separator line.
+    TMenuItem(std::wstring name, std::wstring caption, bool enabled = true);
+
+    const std::wstring& Name() const { return name_; }
+    const std::wstring& Caption() const { return caption_; }
+    UINT Command() const { return command_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    void Click() { if (OnClick) OnClick(this); }
+
+    TNotifyEvent OnClick;
+
+private:
+    friend class TMainMenu;
+    std::wstring name_, caption_;
+    bool enabled_;
+    UINT command_;
+    HMENU menu_ = nullptr;
+};
+
+class TMainMenu : public TObject {
+public:
+    TMainMenu();
+    ~TMainMenu() override;
+    TMainMenu(const TMainMenu&) = delete;
+    TMainMenu& operator=(const TMainMenu&) = delete;
+
+    HMENU Handle() const { return handle_; }
+    void Add(TMenuItem& menu, std::initializer_list<TMenuItem*> items);
+    // Runs the click of the item with this command; false when no item has it.
+    bool DispatchCommand(UINT command);
+
+private:
+    HMENU handle_;
+    std::vector<TMenuItem*> items_;
+};
+
+}  // namespace ui

@@ -1,0 +1,50 @@
+#include "ui/Timer.h"
+#include "ui/Forms.h"
+
+namespace ui {
+
+namespace {
+const wchar_t kTimerClass[] = L"TTimerWindow";
+}
+
+TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enabled) {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
+    if (!::GetClassInfoW(instance, kTimerClass, &wc)) {
+        wc.lpfnWndProc = WndProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kTimerClass;
+        ::RegisterClassW(&wc);
+    }
+    window_ = ::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    Update();
+}
+
+TTimer::~TTimer() { ::DestroyWindow(window_); }
+
+void TTimer::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Update();
+}
+
+void TTimer::Update() {
+    if (enabled_)
+        ::SetTimer(window_, 1, interval_, nullptr);
+    else
+        ::KillTimer(window_, 1);
+}
+
+LRESULT CALLBACK TTimer::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<TTimer*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (msg != WM_TIMER || !self) return ::DefWindowProcW(wnd, msg, wp, lp);
+    try {
+        if (self->enabled_ && self->OnTimer) self->OnTimer(self);
+    } catch (...) {
+        Application->HandleException(std::current_exception());
+    }
+    return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+// A timer whose ticks come from the message loop, through a hidden window of its own.
+#pragma once
+#include "ui/Types.h"
+
+namespace ui {
+
+class TTimer : public TObject {
+public:
+    TTimer(UINT interval, bool enabled);
+    ~TTimer() override;
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
+
+    bool Enabled() const { return enabled_; }
+    // Enabling a running timer does not restart its interval.
+    void SetEnabled(bool enabled);
+    UINT Interval() const { return interval_; }
+
+    TNotifyEvent OnTimer;
+
+private:
+    static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    void Update();
+
+    UINT interval_;
+    bool enabled_;
+    HWND window_;
+};
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#include "winsys/WinSys.h"
+#include <shellapi.h>
+
+namespace winsys {
+
+std::exception_ptr& PendingCallbackError() {
+    thread_local std::exception_ptr pending;
+    return pending;
+}
+
+void RethrowCallbackError() {
+    if (auto e = std::exchange(PendingCallbackError(), nullptr)) std::rethrow_exception(e);
+}
+
+void EnumWindows(WNDENUMPROC proc, LPARAM context) {
+    ::EnumWindows(proc, context);
+    RethrowCallbackError();
+}
+
+void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context) {
+    ::EnumChildWindows(parent, proc, context);
+    RethrowCallbackError();
+}
+
+HWND GetParent(HWND wnd) { return ::GetParent(wnd); }
+
+namespace {
+template <class Read>
+std::string ReadText(HWND wnd, Read read) {
+    char buffer[256] = {};
+    read(wnd, buffer, sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    return buffer;
+}
+}  // namespace
+
+std::string GetWindowTextA(HWND wnd) { return ReadText(wnd, ::GetWindowTextA); }
+std::string GetClassNameA(HWND wnd) { return ReadText(wnd, ::GetClassNameA); }
+
+POINT GetCursorPos() {
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    return pt;
+}
+
+HWND WindowFromPoint(POINT pt) { return ::WindowFromPoint(pt); }
+
+std::optional<RECT> GetWindowRect(HWND wnd) {
+    RECT r{};
+    if (!::IsWindow(wnd) || !::GetWindowRect(wnd, &r)) return std::nullopt;
+    return r;
+}
+
+void Sleep(DWORD ms) { ::Sleep(ms); }
+void SetForegroundWindow(HWND wnd) { ::SetForegroundWindow(wnd); }
+
+}  // namespace winsys
+
+namespace winsys {
+
+unique_hpen CreatePen(int style, int width, COLORREF color) { return unique_hpen(::CreatePen(style, width, color)); }
+void SetROP2(HDC dc, int mode) { ::SetROP2(dc, mode); }
+
+std::string GetModuleFileNameA() {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::string ExtractFilePath(const std::string& path, UINT codePage) {
+    size_t cut = 0;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto byte = static_cast<BYTE>(path[i]);
+        if (::IsDBCSLeadByteEx(codePage, byte) && i + 1 < path.size()) {
+            ++i;
+        } else if (byte == '\\' || byte == ':') {
+            cut = i + 1;
+        }
+    }
+    return path.substr(0, cut);
+}
+
+void ShellExecuteA(HWND owner, const char* verb, const std::string& file, int showCommand) {
+    ::ShellExecuteA(owner, verb, file.c_str(), nullptr, nullptr, showCommand);
+}
+
+}  // namespace winsys

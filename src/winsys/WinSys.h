@@ -1,0 +1,65 @@
+// The window-system operations the program calls. Texts read from other windows are the
+// raw bytes of the system's ANSI code page, as the ...A functions give them.
+#pragma once
+#include <windows.h>
+#include <exception>
+#include <optional>
+#include <string>
+#include "winsys/Gdi.h"
+
+namespace winsys {
+
+// Win32 callbacks must not let a C++ exception unwind through the system. A callback body
+// runs inside GuardCallback, which parks the exception and stops the enumeration; the
+// enumerating call rethrows it once the system has returned.
+std::exception_ptr& PendingCallbackError();
+void RethrowCallbackError();
+
+template <class Body>
+BOOL GuardCallback(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        PendingCallbackError() = std::current_exception();
+        return FALSE;
+    }
+}
+
+void EnumWindows(WNDENUMPROC proc, LPARAM context);
+void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context);
+
+HWND GetParent(HWND wnd);
+
+// Window text and class name, read into 256-byte buffers: at most 255 bytes, "" for none.
+std::string GetWindowTextA(HWND wnd);
+std::string GetClassNameA(HWND wnd);
+
+POINT GetCursorPos();
+HWND WindowFromPoint(POINT pt);
+
+// Outer rectangle in screen pixels; nothing when the handle names no window.
+std::optional<RECT> GetWindowRect(HWND wnd);
+
+void Sleep(DWORD ms);
+void SetForegroundWindow(HWND wnd);
+
+}  // namespace winsys
+
+namespace winsys {
+
+// Drawing on the screen.
+unique_hpen CreatePen(int style, int width, COLORREF color);
+void SetROP2(HDC dc, int mode);
+template <size_t N>
+void Polyline(HDC dc, const POINT (&points)[N]) {
+    ::Polyline(dc, points, static_cast<int>(N));
+}
+
+// The full path of the running program's file, in the ANSI code page.
+std::string GetModuleFileNameA();
+// The folder part of a path, up to and including its last "\" or ":"; a "\" that is the
+// second byte of a double-byte character of the code page is not a separator.
+std::string ExtractFilePath(const std::string& path, UINT codePage = CP_ACP);
+void ShellExecuteA(HWND owner, const char* verb, const std::string& file, int showCommand);
+
+}  // namespace winsys

@@ -1,0 +1,76 @@
+// The main window's strips at start and after the window is resized.
+#include "support/Fixture.h"
+
+namespace {
+
+using fixture::MainFormTest;
+using LayoutTest = MainFormTest;
+
+struct Expected {
+    const char* name;
+    const TControl* control;
+    RECT bounds;  // left, top, right, bottom within the parent's client area
+};
+
+void ExpectBounds(const std::vector<Expected>& table) {
+    for (const auto& e : table) {
+        RECT r = e.control->BoundsRect();
+        EXPECT_EQ(r.left, e.bounds.left) << e.name;
+        EXPECT_EQ(r.top, e.bounds.top) << e.name;
+        EXPECT_EQ(r.right, e.bounds.right) << e.name;
+        EXPECT_EQ(r.bottom, e.bounds.bottom) << e.name;
+    }
+}
+
+TEST_F(LayoutTest, ClientAreaAndStripsAtStart) {
+    RECT client;
+    ::GetClientRect(form().Handle(), &client);
+    EXPECT_EQ(client.right, 561);
+    EXPECT_EQ(client.bottom, 401);
+    EXPECT_EQ(form().Width(), 569);
+    EXPECT_EQ(form().Height(), 447);
+    auto& f = form();
+    ExpectBounds({
+        {"Panel4", &f.Panel4, {0, 0, 561, 33}},
+        {"Panel2", &f.Panel2, {0, 33, 561, 219}},
+        {"Panel3", &f.Panel3, {0, 0, 561, 17}},
+        {"TreeView1", &f.TreeView1, {0, 17, 561, 186}},
+        {"Panel6", &f.Panel6, {0, 219, 561, 233}},
+        {"Splitter1", &f.Splitter1, {0, 233, 561, 236}},
+        {"pnlBottom", &f.pnlBottom, {0, 236, 561, 384}},
+        {"lsvClass", &f.lsvClass, {0, 0, 561, 148}},
+        {"Panel7", &f.Panel7, {0, 384, 561, 401}},
+        {"Panel8", &f.Panel8, {0, 0, 32, 17}},
+        {"Panel1", &f.Panel1, {32, 0, 116, 17}},
+        {"PaintBox1", &f.PaintBox1, {1, 1, 83, 16}},
+        {"pnlMsg", &f.pnlMsg, {116, 0, 469, 17}},
+        {"StatusBar1", &f.StatusBar1, {472, 0, 561, 17}},
+    });
+}
+
+// Only the tree pane changes height; every strip follows the width.
+TEST_F(LayoutTest, ResizingMovesOnlyThePaneBetweenTheStrips) {
+    auto& f = form();
+    struct Size { int width, height; } sizes[] = {{569, 647}, {569, 300}, {869, 447}};
+    for (auto size : sizes) {
+        ::SetWindowPos(f.Handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
+        fixture::PumpUntilIdle();
+        RECT client;
+        ::GetClientRect(f.Handle(), &client);
+        const int w = client.right, h = client.bottom;
+        SCOPED_TRACE(testing::Message() << "client " << w << " x " << h);
+        ExpectBounds({
+            {"Panel4", &f.Panel4, {0, 0, w, 33}},
+            {"Panel2", &f.Panel2, {0, 33, w, h - 182}},
+            {"TreeView1", &f.TreeView1, {0, 17, w, h - 215}},
+            {"Panel6", &f.Panel6, {0, h - 182, w, h - 168}},
+            {"Splitter1", &f.Splitter1, {0, h - 168, w, h - 165}},
+            {"pnlBottom", &f.pnlBottom, {0, h - 165, w, h - 17}},
+            {"Panel7", &f.Panel7, {0, h - 17, w, h}},
+            {"pnlMsg", &f.pnlMsg, {116, 0, 469, 17}},
+            {"StatusBar1", &f.StatusBar1, {w - 89, 0, w, 17}},
+        });
+    }
+}
+
+}  // namespace
