@@ -22,10 +22,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "setup: creating the Wine prefix in $WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+fi
+
+# Settings of the prefix, made once (the marker names what they are).
+if [ ! -f "$WINEPREFIX/.corvane-settings-1" ]; then
   # The Japanese fonts the program asks for, mapped onto IPA Gothic.
   for pair in "ＭＳ Ｐゴシック=IPAPGothic" "ＭＳ ゴシック=IPAGothic" "MS PGothic=IPAPGothic" "MS Gothic=IPAGothic"; do
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
       /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
   done
   wineserver -w
+  touch "$WINEPREFIX/.corvane-settings-1"
 fi

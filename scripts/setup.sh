@@ -2,7 +2,7 @@
 # Installs what building and running Corvane needs on Debian, once; later runs find it all there.
 set -euo pipefail
 
-packages=(g++-mingw-w64-i686 mingw-w64-tools cmake wine wine32:i386 wine64 xvfb xdotool
+packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools cmake wine wine32:i386 wine64 xvfb xdotool
           x11-utils imagemagick fonts-ipafont-gothic locales googletest zip)
 
 as_root() {

@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "About.h"
 #include "winsys/WinSys.h"
 #include <cstdio>
 
@@ -15,12 +16,7 @@ HFONT MakeFont(const wchar_t* face, BYTE pitch) {
                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch | FF_DONTCARE, face);
 }
 
-// The fonts live as long as the program: the main window is created once.
-HFONT FormFont() {
-    static HFONT font = MakeFont(L"ＭＳ Ｐゴシック", DEFAULT_PITCH);
-    return font;
-}
-
+// The fonts live as long as the program.
 HFONT TreeFont() {
     static HFONT font = MakeFont(L"ＭＳ ゴシック", FIXED_PITCH);
     return font;
@@ -33,11 +29,18 @@ int TopLevelImage(const std::string& text) {
     return 1;
 }
 
+// 64-bit Windows sign-extends the 32 significant bits of a window handle.
 HWND HandleFromLabel(const std::string& label) {
-    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoul(label.substr(1, 8), nullptr, 16)));
+    const auto bits = static_cast<std::uint32_t>(std::stoul(label.substr(1, 8), nullptr, 16));
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(bits)));
 }
 
 }  // namespace
+
+HFONT FormFont() {
+    static HFONT font = MakeFont(L"ＭＳ Ｐゴシック", DEFAULT_PITCH);
+    return font;
+}
 
 std::string HandleText(HWND wnd) {
     char text[9];
@@ -114,7 +117,7 @@ void TMainForm::BuildToolbar() {
         b.button->SetBounds(b.left, 6, 25, 25);
         b.button->LoadGlyph(b.glyph);
         b.button->Hint = b.hint;
-        b.button->ShowHint = b.showHint;
+        b.button->SetShowHint(b.showHint);
         b.button->SetEnabled(b.enabled);
     }
     Bevel1.SetBounds(165, 0, 31, 35);
@@ -236,7 +239,12 @@ void TMainForm::btnFindWinClick(TObject*) {
     TreeView1.OnMouseDown(this, TMouseButton::mbRight, 0, 0, 0);
 }
 
-void TMainForm::btnAboutClick(TObject*) {}
+// The dialog destroys itself once the loop handles its release, after this handler returns.
+void TMainForm::btnAboutClick(TObject*) {
+    frmAbout = new TfrmAbout();
+    frmAbout->ShowModal();
+    frmAbout->Release();
+}
 
 void TMainForm::Close1Click(TObject*) { Close(); }
 
@@ -310,8 +318,15 @@ void TMainForm::AppIdle(TObject*, bool&) { ClearBusyBar(); }
 // ---------------------------------------------------------------- capture and locating
 
 void TMainForm::Timer1Timer(TObject*) {
+    HWND wnd = RecordWindowUnderPointer();
+    if (!wnd) return;
+    FlashWindowFrame(wnd);
+    LastCapturedWindow = wnd;
+}
+
+HWND TMainForm::RecordWindowUnderPointer() {
     HWND wnd = winsys::WindowFromPoint(winsys::GetCursorPos());
-    if (!wnd || wnd == LastCapturedWindow) return;
+    if (!wnd || wnd == LastCapturedWindow) return nullptr;
     const int row = lsvClass.InsertRow(0, winsys::GetWindowTextA(wnd));
     lsvClass.SetSubItem(row, 1, winsys::GetClassNameA(wnd));
     lsvClass.SetSubItem(row, 2, HandleText(wnd));
@@ -324,8 +339,7 @@ void TMainForm::Timer1Timer(TObject*) {
     lsvClass.SetColumnWidth(4, LVSCW_AUTOSIZE_USEHEADER);
     // The new row is on the screen before the frame flashes.
     ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    FlashWindowFrame(wnd);
-    LastCapturedWindow = wnd;
+    return wnd;
 }
 
 // Inverts a 5-pixel outline around the window four times, each time drawing it again to

@@ -96,6 +96,8 @@ public:
 
     // Capture and locating.
     void Timer1Timer(TObject* Sender);
+    // One capture tick up to the flash: the window given a new row, or null when there is none.
+    HWND RecordWindowUnderPointer();
     void FlashWindowFrame(HWND wnd);
     void TreeView1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void lsvClassDblClick(TObject* Sender);
@@ -127,6 +129,9 @@ BOOL CALLBACK EnumChildProc(HWND wnd, LPARAM context);
 std::string HandleText(HWND wnd);
 // "{" + handle text + "}{" + class name + "}{" + window text + "}", nothing escaped.
 std::string NodeLabel(HWND wnd, const std::string& className, const std::string& text);
+
+// "ＭＳ Ｐゴシック", height -12, Shift-JIS: the font of the main window and of the About dialog.
+HFONT FormFont();
 
 extern TMainForm* MainForm;
 extern HWND LastCapturedWindow;

@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 #include "ui/Forms.h"
+#include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
 #include <utility>
@@ -68,10 +69,34 @@ void TGraphicControl::Invalidate() {
 void TGraphicControl::BoundsChanged(const RECT& old) {
     if (Parent() && Parent()->Handle()) ::InvalidateRect(Parent()->Handle(), &old, FALSE);
     Invalidate();
+    UpdateHintTool();
 }
 
 void TGraphicControl::VisibleChanged() {
     if (Parent() && Parent()->Handle()) ::InvalidateRect(Parent()->Handle(), &bounds_, FALSE);
+    UpdateHintTool();
+}
+
+void TGraphicControl::SetShowHint(bool show) {
+    showHint_ = show;
+    UpdateHintTool();
+}
+
+// A tool is never deleted, only given an empty rectangle: deleting one tool of a window
+// ends the tooltip's subclassing of that window and so the hints of its other tools.
+void TGraphicControl::UpdateHintTool() {
+    if (!hintTool_ && !showHint_) return;
+    if (!Parent() || !Parent()->Handle()) return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = Parent()->Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(this);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    if (showHint_ && Visible()) tool.rect = bounds_;
+    ::SendMessageW(Parent()->HintWindow(), hintTool_ ? TTM_NEWTOOLRECTW : TTM_ADDTOOLW, 0,
+                   reinterpret_cast<LPARAM>(&tool));
+    hintTool_ = true;
 }
 
 void TGraphicControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -100,6 +125,7 @@ TWinControl::~TWinControl() {
     else
         ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     ::RemovePropW(handle_, kControlProp);
+    if (hintWindow_) ::DestroyWindow(hintWindow_);
     ::DestroyWindow(handle_);
 }
 
@@ -203,6 +229,14 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (hdr->hwndFrom == hintWindow_ && hdr->code == TTN_GETDISPINFOW) {
+            // The tool's id is the address of a drawn child, which may be gone by now.
+            auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lp);
+            for (TControl* child : children_)
+                if (reinterpret_cast<UINT_PTR>(child) == hdr->idFrom)
+                    info.lpszText = const_cast<wchar_t*>(static_cast<TGraphicControl*>(child)->Hint.c_str());
+            return 0;
+        }
         if (auto* child = FromHandle(hdr->hwndFrom); child && child->Parent() == this) return child->Notify(hdr);
         break;
     }
@@ -283,6 +317,15 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+}
+
+HWND TWinControl::HintWindow() {
+    if (!hintWindow_)
+        hintWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr);
+    return hintWindow_;
 }
 
 TGraphicControl* TWinControl::GraphicControlAt(int x, int y) const {

@@ -70,7 +70,8 @@ public:
 
     // Shown as a tooltip while the pointer rests on the control, when ShowHint is on.
     std::wstring Hint;
-    bool ShowHint = false;
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool show);
     LPCWSTR Cursor = nullptr;
 
     // Mouse input in the control's own coordinates, delivered by the parent.
@@ -86,7 +87,10 @@ protected:
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
 
 private:
+    void UpdateHintTool();
     bool clicking_ = false;
+    bool showHint_ = false;
+    bool hintTool_ = false;
 };
 
 class TWinControl : public TControl {
@@ -118,6 +122,7 @@ public:
 
 protected:
     friend class TControl;
+    friend class TGraphicControl;
     virtual void PaintBackground(HDC dc);
     // Windows of our own classes: registered on first use, with the shared window procedure.
     void CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd);
@@ -144,8 +149,11 @@ private:
     LRESULT HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     TGraphicControl* GraphicControlAt(int x, int y) const;
     void FontChanged();
+    // The tooltip of the drawn children that show their hints, made on first use.
+    HWND HintWindow();
 
     HWND handle_ = nullptr;
+    HWND hintWindow_ = nullptr;
     WNDPROC systemProc_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<TControl*> children_;

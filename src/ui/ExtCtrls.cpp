@@ -118,31 +118,20 @@ void TPaintBox::FillRect(const RECT& r, TColor color) {
     FillSolid(dc.get(), target, ColorToRGB(color));
 }
 
-// ---------------------------------------------------------------- TSpeedButton
+// ---------------------------------------------------------------- glyphs
 
-void TSpeedButton::LoadGlyph(const wchar_t* resource) {
-    glyph_ = LoadBitmapResource(resource);
-    SIZE size = BitmapSize(glyph_.get());
-    numGlyphs_ = std::max<int>(1, size.cx / std::max<int>(1, size.cy));
-    Invalidate();
-}
-
-void TSpeedButton::Paint(HDC dc) {
-    RECT r{0, 0, Width(), Height()};
-    ::DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down_ ? DFCS_PUSHED : 0));
-    if (!glyph_) return;
-
+void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top) {
     // The glyph is copied pixel by pixel, its colours mapped: the background colour (the
     // bottom-left pixel) becomes the face; the disabled picture's white, grey and
     // background pixels become highlight, shadow and face.
-    SIZE size = BitmapSize(glyph_.get());
+    SIZE size = BitmapSize(glyph);
     const int side = size.cy;
-    const bool disabled = !Enabled() && numGlyphs_ > 1;
+    const bool disabled = !enabled && size.cx >= 2 * side;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
     std::vector<DWORD> pixels(size.cx * size.cy);
     winsys::unique_hdc memory(::CreateCompatibleDC(dc));
-    ::GetDIBits(memory.get(), glyph_.get(), 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
+    ::GetDIBits(memory.get(), glyph, 0, size.cy, pixels.data(), &info, DIB_RGB_COLORS);
 
     auto rgb = [](COLORREF c) { return static_cast<DWORD>(GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)); };
     const DWORD background = pixels[(size.cy - 1) * size.cx] & 0xFFFFFF;
@@ -159,9 +148,23 @@ void TSpeedButton::Paint(HDC dc) {
         }
     info.bmiHeader.biWidth = side;
     info.bmiHeader.biHeight = -side;
+    ::SetDIBitsToDevice(dc, left, top, side, side, 0, 0, 0, side, picture.data(), &info, DIB_RGB_COLORS);
+}
+
+// ---------------------------------------------------------------- TSpeedButton
+
+void TSpeedButton::LoadGlyph(const wchar_t* resource) {
+    glyph_ = LoadBitmapResource(resource);
+    Invalidate();
+}
+
+void TSpeedButton::Paint(HDC dc) {
+    RECT r{0, 0, Width(), Height()};
+    ::DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down_ ? DFCS_PUSHED : 0));
+    if (!glyph_) return;
+    const int side = BitmapSize(glyph_.get()).cy;
     const int shift = down_ ? 1 : 0;
-    ::SetDIBitsToDevice(dc, (Width() - side) / 2 + shift, (Height() - side) / 2 + shift, side, side, 0, 0, 0, side,
-                        picture.data(), &info, DIB_RGB_COLORS);
+    DrawGlyph(dc, glyph_.get(), Enabled(), (Width() - side) / 2 + shift, (Height() - side) / 2 + shift);
 }
 
 void TSpeedButton::SetDown(bool down) {
@@ -202,5 +205,44 @@ TSplitter::TSplitter(TWinControl* parent, std::wstring name) : TGraphicControl(p
 }
 
 void TSplitter::Paint(HDC dc) { FillSolid(dc, {0, 0, Width(), Height()}, ColorToRGB(Parent()->Color)); }
+
+TControl* TSplitter::SizedControl() const {
+    for (TControl* c : Parent()->Controls())
+        if (c != this && c->Visible() && c->Align() == TAlign::alBottom && c->Top() == bounds_.bottom) return c;
+    return nullptr;
+}
+
+int TSplitter::MaxSize(const TControl& sized) const {
+    const RECT area = Parent()->AlignRect();
+    int size = area.bottom - area.top - MinSize;
+    for (TControl* c : Parent()->Controls())
+        if (c != &sized && (c->Align() == TAlign::alTop || c->Align() == TAlign::alBottom)) size -= c->Height();
+    return size;
+}
+
+void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != TMouseButton::mbLeft) return;
+    sized_ = SizedControl();
+    downY_ = Top() + y;
+    if (sized_) downHeight_ = sized_->Height();
+}
+
+// The splitter moves as the strip grows, so y is taken back to the parent's coordinates.
+void TSplitter::MouseMove(TShiftState, int, int y) {
+    if (!sized_) return;
+    const int height = downHeight_ - (Top() + y - downY_);
+    sized_->SetHeight(std::max(MinSize, std::min(height, MaxSize(*sized_))));
+}
+
+void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == TMouseButton::mbLeft) sized_ = nullptr;
+    TGraphicControl::MouseUp(button, shift, x, y);
+}
+
+void TSplitter::MouseCaptureLost() {
+    sized_ = nullptr;
+    TGraphicControl::MouseCaptureLost();
+}
 
 }  // namespace ui

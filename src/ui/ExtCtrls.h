@@ -77,6 +77,10 @@ public:
     void FillRect(const RECT& r, TColor color);
 };
 
+// Draws a glyph of square pictures side by side with its top-left corner at (left, top):
+// the left picture, or the right one while disabled when the glyph has two.
+void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top);
+
 class TSpeedButton : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
@@ -93,15 +97,31 @@ public:
 private:
     void SetDown(bool down);
     winsys::unique_hbitmap glyph_;
-    int numGlyphs_ = 1;
     bool down_ = false;
     bool tracking_ = false;
 };
 
+// A bottom-aligned splitter: dragging it sets the height of the bottom-aligned strip directly
+// below it, live. That strip keeps at least MinSize pixels, and so does the space left over
+// when every other top- and bottom-aligned strip, hidden ones and the splitter included,
+// keeps its height.
 class TSplitter : public TGraphicControl {
 public:
     TSplitter(TWinControl* parent, std::wstring name);
+    static constexpr int MinSize = 30;
     void Paint(HDC dc) override;
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseCaptureLost() override;
+
+private:
+    TControl* SizedControl() const;
+    int MaxSize(const TControl& sized) const;
+    TControl* sized_ = nullptr;  // while dragging
+    int downY_ = 0;              // in the parent's coordinates
+    int downHeight_ = 0;
 };
 
 }  // namespace ui

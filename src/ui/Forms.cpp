@@ -169,6 +169,7 @@ void TApplication::Initialize() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES |
                                              ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
+    terminated_ = false;
 }
 
 void TApplication::Run() {

@@ -29,6 +29,8 @@ template <class Read>
 std::string ReadText(HWND wnd, Read read) {
     char buffer[256] = {};
     read(wnd, buffer, sizeof buffer);
+    // Wine's GetWindowTextA fills the buffer with garbage for a handle that names no window.
+    if (!::IsWindow(wnd)) return {};
     buffer[sizeof buffer - 1] = '\0';
     return buffer;
 }

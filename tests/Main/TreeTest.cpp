@@ -1,0 +1,290 @@
+// The window tree: what one pass lists, how Refresh schedules it, and a tree that refuses nodes.
+#include "support/Fixture.h"
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using fixture::ChildLabels;
+using fixture::FindNode;
+using fixture::MainFormTest;
+using fixture::PumpUntil;
+using fixture::PumpUntilIdle;
+using fixture::Window;
+
+std::string Label(HWND wnd, const std::string& text) { return NodeLabel(wnd, fixture::kClassName, text); }
+
+int CountNodes(const TTreeView& tree, HWND wnd) {
+    const std::string prefix = "{" + HandleText(wnd) + "}";
+    int count = 0;
+    for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node))
+        if (tree.Text(node).rfind(prefix, 0) == 0) ++count;
+    return count;
+}
+
+// Replaces the tree control's window procedure: records the insertions and, from the node whose
+// label starts with refuseFrom on, answers TVM_INSERTITEMA with NULL as a full control does.
+class InsertWatch {
+public:
+    explicit InsertWatch(HWND tree) : tree_(tree) {
+        active_ = this;
+        previous_ = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InsertWatch::Proc)));
+    }
+    ~InsertWatch() {
+        ::SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        active_ = nullptr;
+    }
+    InsertWatch(const InsertWatch&) = delete;
+    InsertWatch& operator=(const InsertWatch&) = delete;
+
+    std::string refuseFrom;  // empty: accept every node
+    std::vector<std::string> labels;  // every label offered, refused ones included
+    int accepted = 0;
+    DWORD firstTick = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+        InsertWatch& self = *active_;
+        if (msg == TVM_INSERTITEMA) {
+            const std::string label = reinterpret_cast<const TVINSERTSTRUCTA*>(lp)->item.pszText;
+            if (self.labels.empty()) self.firstTick = ::GetTickCount();
+            self.labels.push_back(label);
+            const bool refusing = !self.refuseFrom.empty() &&
+                                  (self.accepted < static_cast<int>(self.labels.size()) - 1 ||
+                                   label.rfind(self.refuseFrom, 0) == 0);
+            if (refusing) return 0;
+            ++self.accepted;
+        }
+        return ::CallWindowProcW(self.previous_, wnd, msg, wp, lp);
+    }
+
+    static inline InsertWatch* active_ = nullptr;
+    HWND tree_;
+    WNDPROC previous_;
+};
+
+// The fixture windows, made before the pass that the test then waits for.
+struct Desktop {
+    Window top{nullptr, "Corvane tree top", 0};
+    Window braces{top.get(), "{a}{b}\r\nc"};
+    Window level2{braces.get(), "level 2"};
+    Window level3{level2.get(), "level 3"};
+    Window longText{top.get(), std::string(300, 'x')};
+    Window emptyChild{top.get(), ""};
+    Window blankChild{top.get(), "  \t "};
+    Window emptyTop{nullptr, "", 0};
+    Window blankTop{nullptr, "  \t ", 0};
+    Window bracesTop{nullptr, "{a}{b}\r\nc", 0};
+    Window popup = Window::OwnedPopup(top.get(), "owned popup");
+    Window popupChild{popup.get(), "popup child"};
+};
+
+class TreeTest : public MainFormTest {
+protected:
+    void Pass() {
+        form().btnRefreshClick(nullptr);
+        WaitForTree();
+    }
+    TTreeView& tree() { return form().TreeView1; }
+};
+
+TEST(HandleTextTest, EightUpperCaseDigits) {
+    const struct {
+        UINT_PTR handle;
+        const char* text;
+    } cases[] = {{0x1A2B, "00001A2B"}, {0x80001234, "80001234"}, {0xFFFFFFFF, "FFFFFFFF"}, {0, "00000000"},
+                 {0xABCDEF01, "ABCDEF01"}};
+    for (const auto& c : cases) EXPECT_EQ(HandleText(reinterpret_cast<HWND>(c.handle)), c.text);
+}
+
+TEST_F(TreeTest, EachWindowIsListedOnceUnderItsParent) {
+    Desktop d;
+    Pass();
+
+    for (HWND wnd : {d.top.get(), d.braces.get(), d.level2.get(), d.level3.get(), d.longText.get(),
+                     d.emptyChild.get(), d.blankChild.get(), d.emptyTop.get(), d.blankTop.get(),
+                     d.bracesTop.get(), form().Handle(), form().TreeView1.Handle()})
+        EXPECT_EQ(CountNodes(tree(), wnd), 1) << HandleText(wnd);
+    for (HWND wnd : {d.popup.get(), d.popupChild.get()}) EXPECT_EQ(CountNodes(tree(), wnd), 0) << "owned pop-up";
+
+    HTREEITEM top = FindNode(tree(), d.top.get());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(tree().ParentOf(top), nullptr);
+    EXPECT_EQ(tree().Text(top), Label(d.top.get(), "Corvane tree top"));
+    EXPECT_EQ(ChildLabels(tree(), top), (std::vector<std::string>{
+                                             Label(d.braces.get(), "{a}{b}\r\nc"),
+                                             Label(d.longText.get(), std::string(255, 'x')),
+                                             Label(d.emptyChild.get(), ""),
+                                             Label(d.blankChild.get(), "  \t "),
+                                         }));
+    HTREEITEM braces = FindNode(tree(), d.braces.get());
+    EXPECT_EQ(ChildLabels(tree(), braces), (std::vector<std::string>{Label(d.level2.get(), "level 2")}));
+    HTREEITEM level2 = FindNode(tree(), d.level2.get());
+    EXPECT_EQ(ChildLabels(tree(), level2), (std::vector<std::string>{Label(d.level3.get(), "level 3")}));
+    EXPECT_TRUE(ChildLabels(tree(), FindNode(tree(), d.level3.get())).empty());
+
+    HTREEITEM own = FindNode(tree(), form().Handle());
+    ASSERT_TRUE(own);
+    EXPECT_EQ(tree().Text(own), "{" + HandleText(form().Handle()) + "}{TMainForm}{Corvane}");
+    EXPECT_EQ(tree().ParentOf(own), nullptr);
+}
+
+TEST_F(TreeTest, LabelsAndImages) {
+    Desktop d;
+    Pass();
+    const struct {
+        const char* name;
+        HWND wnd;
+        std::string text;
+        bool root;
+        int image;
+    } cases[] = {
+        {"top", d.top.get(), "Corvane tree top", true, 0},
+        {"top with braces", d.bracesTop.get(), "{a}{b}\r\nc", true, 0},
+        {"top, empty", d.emptyTop.get(), "", true, 1},
+        {"top, blanks", d.blankTop.get(), "  \t ", true, 1},
+        {"child with braces", d.braces.get(), "{a}{b}\r\nc", false, 0},
+        {"child, 300 characters", d.longText.get(), std::string(255, 'x'), false, 0},
+        {"child, empty", d.emptyChild.get(), "", false, 0},
+        {"child, blanks", d.blankChild.get(), "  \t ", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTREEITEM node = FindNode(tree(), c.wnd);
+        ASSERT_TRUE(node);
+        const std::string label = tree().Text(node);
+        EXPECT_EQ(label, Label(c.wnd, c.text));
+        EXPECT_EQ(label.substr(1, 8), HandleText(c.wnd));
+        EXPECT_EQ(std::stoul(label.substr(1, 8), nullptr, 16), reinterpret_cast<UINT_PTR>(c.wnd));
+        EXPECT_EQ(tree().ParentOf(node) == nullptr, c.root);
+        EXPECT_EQ(tree().ImageIndex(node), c.image);
+        EXPECT_EQ(tree().SelectedIndex(node), c.image);
+    }
+}
+
+TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
+    WaitForTree();
+    ASSERT_GT(tree().Count(), 0);
+    Desktop d;
+    InsertWatch watch(tree().Handle());
+
+    const DWORD click = ::GetTickCount();
+    form().btnRefreshClick(nullptr);
+    EXPECT_EQ(tree().Count(), 0);
+    EXPECT_TRUE(form().tmrDefault.Enabled());
+    fixture::PumpFor(60);
+    EXPECT_EQ(tree().Count(), 0) << "filled before the interval";
+    // A second Refresh within the interval neither restarts it nor adds a pass.
+    form().btnRefreshClick(nullptr);
+    WaitForTree();
+    fixture::PumpFor(250);
+
+    EXPECT_GE(watch.firstTick - click, 90u);
+    EXPECT_LT(watch.firstTick - click, 160u);
+    EXPECT_EQ(tree().Count(), static_cast<int>(watch.labels.size()));
+    EXPECT_EQ(CountNodes(tree(), d.top.get()), 1);
+    EXPECT_EQ(CountNodes(tree(), form().Handle()), 1);
+}
+
+// The tree refuses the node of a window three levels down: the error leaves all three
+// enumerations, stops the pass and reaches the application's error handling once.
+TEST_F(TreeTest, RefusedNodeStopsThePassAndKeepsTheNodesAdded) {
+    WaitForTree();
+    Desktop d;
+    std::vector<std::string> errors;
+    Application->OnException = [&errors](TObject*, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            errors.push_back(e.what());
+        }
+    };
+    {
+        InsertWatch watch(tree().Handle());
+        watch.refuseFrom = "{" + HandleText(d.level3.get()) + "}";
+        Pass();
+
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "ツリーにノードを追加できません");
+        ASSERT_FALSE(watch.labels.empty());
+        EXPECT_EQ(watch.labels.back(), Label(d.level3.get(), "level 3")) << "the pass went on after the refusal";
+        EXPECT_EQ(watch.accepted, static_cast<int>(watch.labels.size()) - 1);
+        EXPECT_EQ(tree().Count(), watch.accepted);
+        EXPECT_TRUE(FindNode(tree(), d.level2.get()));
+        EXPECT_FALSE(FindNode(tree(), d.longText.get()));
+        EXPECT_FALSE(form().tmrDefault.Enabled());
+        fixture::PumpFor(250);
+        EXPECT_EQ(tree().Count(), watch.accepted) << "a pass ran without a Refresh";
+    }
+
+    // The program goes on: the next Refresh fills the whole tree.
+    Pass();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(CountNodes(tree(), d.level3.get()), 1);
+    EXPECT_EQ(CountNodes(tree(), d.longText.get()), 1);
+}
+
+// Finds the error box of this process, reads its text and presses OK.
+struct ErrorBoxWatcher {
+    std::wstring caption, text;
+    std::atomic<bool> stop{false};
+    std::thread thread{[this] { Run(); }};
+
+    ~ErrorBoxWatcher() {
+        stop = true;
+        Join();
+    }
+    void Join() {
+        if (thread.joinable()) thread.join();
+    }
+
+    void Run() {
+        for (int i = 0; i < 500 && !stop; ++i, ::Sleep(10)) {
+            HWND box = nullptr;
+            ::EnumWindows(
+                [](HWND wnd, LPARAM found) -> BOOL CALLBACK {
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(wnd, &pid);
+                    wchar_t cls[16] = {};
+                    ::GetClassNameW(wnd, cls, 16);
+                    if (pid != ::GetCurrentProcessId() || std::wstring(cls) != L"#32770" || !::IsWindowVisible(wnd))
+                        return TRUE;
+                    *reinterpret_cast<HWND*>(found) = wnd;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&box));
+            if (!box) continue;
+            caption = WindowText(box);
+            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                wchar_t cls[16] = {};
+                ::GetClassNameW(child, cls, 16);
+                if (::lstrcmpiW(cls, L"Static") == 0 && !WindowText(child).empty()) text = WindowText(child);
+            }
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return;
+        }
+    }
+
+    static std::wstring WindowText(HWND wnd) {
+        wchar_t buffer[256] = {};
+        ::GetWindowTextW(wnd, buffer, 256);
+        return buffer;
+    }
+};
+
+TEST_F(TreeTest, RefusedNodeShowsTheStandardErrorBox) {
+    WaitForTree();
+    Desktop d;
+    InsertWatch watch(tree().Handle());
+    watch.refuseFrom = "{" + HandleText(d.top.get()) + "}";
+    ErrorBoxWatcher watcher;
+    Pass();
+    watcher.Join();
+
+    EXPECT_EQ(watcher.caption, L"Corvane");
+    EXPECT_EQ(watcher.text, L"ツリーにノードを追加できません");
+    EXPECT_EQ(tree().Count(), watch.accepted);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The window-system layer: text reads, exceptions out of enumerations, and folder parts of paths.
+#include "support/Fixture.h"
+#include "winsys/WinSys.h"
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using fixture::Window;
+
+TEST(WindowTextTest, TextsAreCutAt255Bytes) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"single-byte", std::string(300, 'x'), std::string(255, 'x')},
+        {"exactly 255", std::string(255, 'y'), std::string(255, 'y')},
+    };
+    for (const auto& c : cases) {
+        Window wnd(nullptr, c.text, 0);
+        EXPECT_EQ(winsys::GetWindowTextA(wnd.get()), c.expected) << c.name;
+    }
+    // 128 times 表, 256 bytes: the system may cut inside the last character or before it.
+    std::string doubleByte;
+    for (int i = 0; i < 128; ++i) doubleByte += "\x95\x5C";
+    Window wnd(nullptr, doubleByte, 0);
+    const std::string read = winsys::GetWindowTextA(wnd.get());
+    EXPECT_GE(read.size(), 254u);
+    EXPECT_LE(read.size(), 255u);
+    EXPECT_EQ(doubleByte.compare(0, read.size(), read), 0);
+}
+
+// The system takes class names of at most 255 characters, so the full buffer is the limit case.
+TEST(WindowTextTest, ClassNamesFillTheBuffer) {
+    const std::string name(255, 'K');
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = name.c_str();
+    ASSERT_NE(::RegisterClassA(&wc), 0);
+    HWND wnd = ::CreateWindowExA(0, name.c_str(), "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(wnd);
+    EXPECT_EQ(winsys::GetClassNameA(wnd), name);
+    ::DestroyWindow(wnd);
+    ::UnregisterClassA(name.c_str(), wc.hInstance);
+}
+
+TEST(WindowTextTest, NoWindowGivesEmptyTexts) {
+    HWND gone;
+    {
+        Window wnd(nullptr, "soon gone", 0);
+        gone = wnd.get();
+        ASSERT_EQ(winsys::GetClassNameA(gone), fixture::kClassName);
+    }
+    for (HWND wnd : {gone, HWND{}}) {
+        EXPECT_EQ(winsys::GetWindowTextA(wnd), "");
+        EXPECT_EQ(winsys::GetClassNameA(wnd), "");
+    }
+}
+
+// ---------------------------------------------------------------- exceptions out of enumerations
+
+struct Visits {
+    std::vector<std::string> seen;
+    std::string throwAt;  // the text of the window whose visit throws
+    bool nested = true;   // whether a visit also enumerates the window's own descendants
+};
+
+BOOL CALLBACK RecordingProc(HWND wnd, LPARAM context) {
+    return winsys::GuardCallback([wnd, context] {
+        auto& visits = *reinterpret_cast<Visits*>(context);
+        const std::string text = winsys::GetWindowTextA(wnd);
+        visits.seen.push_back(text);
+        if (text == visits.throwAt) throw std::runtime_error("thrown at " + text);
+        if (visits.nested && ::GetWindow(wnd, GW_CHILD))
+            winsys::EnumChildWindows(wnd, RecordingProc, reinterpret_cast<LPARAM>(&visits));
+        return TRUE;
+    });
+}
+
+TEST(EnumerationErrorTest, ExceptionLeavesNestedEnumerationsAndStopsThem) {
+    Window root(nullptr, "root", 0);
+    Window a(root.get(), "a"), b(root.get(), "b");
+    Window a1(a.get(), "a1"), a2(a.get(), "a2");
+    Window a11(a1.get(), "a11");
+
+    // Without an exception a nested enumeration visits deeper windows once more.
+    Visits all;
+    winsys::EnumChildWindows(root.get(), RecordingProc, reinterpret_cast<LPARAM>(&all));
+    EXPECT_EQ(all.seen, (std::vector<std::string>{"a", "a1", "a11", "a11", "a2", "a1", "a11", "a11", "a2", "b"}));
+
+    const struct {
+        const char* throwAt;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"a11", {"a", "a1", "a11"}},  // two enumerations deep
+        {"a2", {"a", "a1", "a11", "a11", "a2"}},
+        {"b", {"a", "a1", "a11", "a11", "a2", "a1", "a11", "a11", "a2", "b"}},
+    };
+    for (const auto& c : cases) {
+        Visits visits{{}, c.throwAt};
+        try {
+            winsys::EnumChildWindows(root.get(), RecordingProc, reinterpret_cast<LPARAM>(&visits));
+            ADD_FAILURE() << "no exception for " << c.throwAt;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), std::string("thrown at ") + c.throwAt);
+        }
+        EXPECT_EQ(visits.seen, c.seen) << c.throwAt;
+        EXPECT_FALSE(winsys::PendingCallbackError()) << c.throwAt;
+    }
+
+    // Nothing is left over for the next enumeration.
+    Visits again;
+    EXPECT_NO_THROW(winsys::EnumChildWindows(root.get(), RecordingProc, reinterpret_cast<LPARAM>(&again)));
+    EXPECT_EQ(again.seen, all.seen);
+}
+
+TEST(EnumerationErrorTest, ExceptionStopsTheTopLevelEnumeration) {
+    Window first(nullptr, "enum first", 0), thrower(nullptr, "enum thrower", 0);
+    Visits visits{{}, "enum thrower", false};
+    EXPECT_THROW(winsys::EnumWindows(RecordingProc, reinterpret_cast<LPARAM>(&visits)), std::runtime_error);
+    ASSERT_FALSE(visits.seen.empty());
+    EXPECT_EQ(visits.seen.back(), "enum thrower");
+    EXPECT_EQ(std::count(visits.seen.begin(), visits.seen.end(), "enum thrower"), 1);
+    EXPECT_FALSE(winsys::PendingCallbackError());
+
+    Visits full{{}, "(nobody)", false};
+    winsys::EnumWindows(RecordingProc, reinterpret_cast<LPARAM>(&full));
+    EXPECT_GT(full.seen.size(), visits.seen.size());
+}
+
+// ---------------------------------------------------------------- folder part of a path
+
+TEST(ExtractFilePathTest, CutsAfterTheLastSeparator) {
+    ASSERT_EQ(::GetACP(), 932u);
+    const struct {
+        const char* path;
+        UINT codePage;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Tools\\Corvane\\Corvane.exe", CP_ACP, "C:\\Tools\\Corvane\\"},
+        {"C:\\Corvane.exe", CP_ACP, "C:\\"},
+        {"C:\\\x95\x5C\\Corvane.exe", CP_ACP, "C:\\\x95\x5C\\"},  // 表
+        {"C:\\Tools\\\x95\x5C", CP_ACP, "C:\\Tools\\"},
+        {"C:\\Tools\\\x95\x5C", 932, "C:\\Tools\\"},
+        {"C:\\Tools\\\x95\x5C", 1252, "C:\\Tools\\\x95\x5C"},  // no double-byte characters there
+        {"C:\\Tools\\\x95", CP_ACP, "C:\\Tools\\"},           // a lead byte at the end stays in the name
+        {"Corvane.exe", CP_ACP, ""},
+        {"C:Corvane.exe", CP_ACP, "C:"},
+        {"", CP_ACP, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(winsys::ExtractFilePath(c.path, c.codePage), c.expected) << c.path << " in " << c.codePage;
+}
+
+}  // namespace

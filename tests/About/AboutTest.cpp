@@ -1,0 +1,436 @@
+// The About dialog driven with real key input from inside its modal loop, the usage guide
+// with its file missing, and the version block read back from the executable.
+#include "About.h"
+#include "support/Fixture.h"
+#include "winsys/WinSys.h"
+#include <set>
+
+namespace {
+
+using fixture::PumpUntilIdle;
+
+// The About dialogs that are shown, nested ones included.
+std::vector<TForm*> ShownDialogs() {
+    std::vector<TForm*> dialogs;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
+            wchar_t cls[32] = {};
+            ::GetClassNameW(wnd, cls, 32);
+            if (::lstrcmpW(cls, L"TfrmAbout") == 0 && ::IsWindowVisible(wnd))
+                if (TForm* form = TForm::FromWindow(wnd)) reinterpret_cast<std::vector<TForm*>*>(list)->push_back(form);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    return dialogs;
+}
+
+// Steps run one after another from a thread timer, so from inside whatever message loop is
+// running: the dialog's. A step returns true when it is done, or false to run again at the
+// next tick. Past the deadline, with a step left or a dialog still shown, the script fails
+// the test and cancels every dialog, so a fault never leaves the test in a modal loop.
+class ModalScript {
+public:
+    using Step = std::function<bool()>;
+
+    explicit ModalScript(std::vector<Step> steps, DWORD timeoutMs = 5000)
+        : steps_(std::move(steps)), deadline_(::GetTickCount() + timeoutMs) {
+        current_ = this;
+        timer_ = ::SetTimer(nullptr, 0, 30, Tick);
+    }
+    ~ModalScript() {
+        ::KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    bool Done() const { return next_ == steps_.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        ModalScript* self = current_;
+        if (!self) return;
+        try {
+            if (!self->Done() && self->steps_[self->next_]()) ++self->next_;
+        } catch (...) {
+            ADD_FAILURE() << "step " << self->next_ << " threw";
+            self->Abort();
+        }
+        if (::GetTickCount() > self->deadline_ && (!self->Done() || !ShownDialogs().empty())) {
+            if (!self->Done()) ADD_FAILURE() << "step " << self->next_ << " did not complete";
+            else ADD_FAILURE() << "a dialog stayed open";
+            self->Abort();
+        }
+    }
+    void Abort() {
+        next_ = steps_.size();
+        for (TForm* dialog : ShownDialogs()) dialog->ModalResult = mrCancel;
+    }
+
+    static inline ModalScript* current_ = nullptr;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    DWORD deadline_;
+    UINT_PTR timer_;
+};
+using Step = ModalScript::Step;
+
+Step Do(std::function<void()> action) {
+    return [action] {
+        action();
+        return true;
+    };
+}
+
+// A key pressed and released as real input, with a modifier held around it.
+Step Key(WORD vk, WORD modifier = 0) {
+    return Do([vk, modifier] {
+        std::vector<INPUT> input;
+        auto add = [&input](WORD k, DWORD flags) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wVk = k;
+            in.ki.dwFlags = flags;
+            input.push_back(in);
+        };
+        if (modifier) add(modifier, 0);
+        add(vk, 0);
+        add(vk, KEYEVENTF_KEYUP);
+        if (modifier) add(modifier, KEYEVENTF_KEYUP);
+        ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+    });
+}
+
+Step ClickAt(POINT pt) {
+    return Do([pt] {
+        ::SetCursorPos(pt.x, pt.y);
+        INPUT input[2]{};
+        input[0].type = input[1].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ::SendInput(2, input, sizeof(INPUT));
+    });
+}
+
+Step WaitForDialog() {
+    return [] { return frmAbout && ::IsWindowVisible(frmAbout->Handle()) && ::GetActiveWindow() == frmAbout->Handle(); };
+}
+
+HWND Edit1() { return frmAbout->Edit1.Handle(); }
+HWND Edit2() { return frmAbout->Edit2.Handle(); }
+
+Step WaitForFocus(HWND (*control)()) {
+    return [control] { return frmAbout && ::GetFocus() == control(); };
+}
+
+std::wstring TextOf(HWND wnd) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(wnd, text, 256);
+    return text;
+}
+
+const std::wstring kWebAddress = L"http://www.example.jp/corvane/";
+const std::wstring kMailAddress = L"corvane@example.jp";
+
+// The version label is drawn after the logo: its black text shows over the logo's corner,
+// which is all silver there.
+void ExpectLabelDrawnOverLogo() {
+    const RECT label = frmAbout->Label1.BoundsRect(), logo = frmAbout->Image1.BoundsRect();
+    RECT overlap;
+    ASSERT_TRUE(::IntersectRect(&overlap, &label, &logo));
+    ::RedrawWindow(frmAbout->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto screen = winsys::GetDC(nullptr);
+    const POINT origin = fixture::ClientToScreen(frmAbout->Handle(), 0, 0);
+    int text = 0;
+    for (int y = overlap.top; y < overlap.bottom; ++y)
+        for (int x = overlap.left; x < overlap.right; ++x)
+            if (::GetPixel(screen.get(), origin.x + x, origin.y + y) == ::GetSysColor(COLOR_WINDOWTEXT)) ++text;
+    EXPECT_GT(text, 0);
+}
+
+class AboutTest : public fixture::MainFormTest {
+protected:
+    // The first tree pass is not needed here and would run inside the first dialog's loop.
+    void SetUp() override {
+        MainFormTest::SetUp();
+        form().tmrDefault.SetEnabled(false);
+    }
+
+    // Clicks btnAbout's command and runs the script inside the dialog; returns the dialog's
+    // result, read before its release is handled.
+    int RunAbout(std::vector<Step> steps) {
+        steps.insert(steps.begin(), WaitForDialog());
+        ModalScript script(std::move(steps));
+        form().btnAbout.OnClick(&form().btnAbout);
+        EXPECT_TRUE(script.Done());
+        if (!frmAbout) {
+            ADD_FAILURE() << "the dialog was destroyed before its release was handled";
+            return mrNone;
+        }
+        dialog_ = frmAbout->Handle();
+        return frmAbout->ModalResult;
+    }
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
+    HWND main = form().Handle();
+    const POINT aboutButton = fixture::ClientToScreen(form().Panel4.Handle(), 130 + 12, 6 + 12);
+    std::vector<HWND> dialogs;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        HWND seen = nullptr;
+        const int result = RunAbout({
+            Do([&] {
+                seen = frmAbout->Handle();
+                EXPECT_FALSE(::IsWindowEnabled(main));
+                EXPECT_EQ(::GetFocus(), frmAbout->BitBtn1.Handle());
+                EXPECT_EQ(::GetWindow(seen, GW_OWNER), main);
+                RECT r;
+                ::GetWindowRect(seen, &r);
+                EXPECT_EQ(r.left, (::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+                EXPECT_EQ(r.top, (::GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+                ::GetClientRect(seen, &r);
+                EXPECT_EQ(r.right, 327);
+                EXPECT_EQ(r.bottom, 200);
+                const LONG style = ::GetWindowLongW(seen, GWL_STYLE);
+                EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+                EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+                EXPECT_EQ(TextOf(seen), L"バージョン情報");
+                wchar_t cls[32] = {};
+                ::GetClassNameW(seen, cls, 32);
+                EXPECT_STREQ(cls, L"TfrmAbout");
+                ExpectLabelDrawnOverLogo();
+            }),
+            // The main window takes no input meanwhile: its About button opens nothing.
+            ClickAt(aboutButton),
+            Do([&] { EXPECT_EQ(frmAbout->Handle(), seen); }),
+            Key(VK_RETURN),
+        });
+        EXPECT_EQ(result, mrOk);
+        EXPECT_EQ(dialog_, seen);
+        EXPECT_TRUE(::IsWindowEnabled(main));
+        EXPECT_FALSE(::IsWindowVisible(seen));
+        EXPECT_EQ(::GetActiveWindow(), main);
+        // Release is deferred to the message loop.
+        EXPECT_TRUE(::IsWindow(seen));
+        PumpUntilIdle();
+        EXPECT_FALSE(::IsWindow(seen));
+        EXPECT_EQ(frmAbout, nullptr);
+        dialogs.push_back(seen);
+    }
+    EXPECT_NE(dialogs[0], dialogs[1]);
+}
+
+// Enter clicks OK wherever the focus is; Esc does nothing; the close box and Alt+F4 cancel.
+TEST_F(AboutTest, KeysAndCloseBoxEndTheDialog) {
+    auto selectsAll = [](HWND (*edit)(), const std::wstring& text) {
+        return Do([edit, text] {
+            HWND wnd = edit();
+            DWORD start = 1, end = 0;
+            ::SendMessageW(wnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            EXPECT_EQ(start, 0u);
+            EXPECT_EQ(end, text.size());
+        });
+    };
+    auto stillOpen = Do([] {
+        EXPECT_TRUE(::IsWindowVisible(frmAbout->Handle()));
+        EXPECT_EQ(frmAbout->ModalResult, mrNone);
+        EXPECT_EQ(::GetFocus(), frmAbout->BitBtn1.Handle());
+    });
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int result;
+    };
+    const Case cases[] = {
+        {"Tab into Edit1, Enter", {Key(VK_TAB), WaitForFocus(Edit1), selectsAll(Edit1, kWebAddress), Key(VK_RETURN)},
+         mrOk},
+        {"Shift+Tab into Edit2, Enter",
+         {Key(VK_TAB, VK_SHIFT), WaitForFocus(Edit2), selectsAll(Edit2, kMailAddress), Key(VK_RETURN)}, mrOk},
+        {"Esc, then Enter", {Key(VK_ESCAPE), stillOpen, Key(VK_RETURN)}, mrOk},
+        {"close box", {Do([] { ::SendMessageW(frmAbout->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); })}, mrCancel},
+        {"Alt+F4", {Key(VK_F4, VK_MENU)}, mrCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunAbout(c.steps), c.result);
+        EXPECT_TRUE(::IsWindowEnabled(form().Handle()));
+        PumpUntilIdle();
+        EXPECT_EQ(frmAbout, nullptr);
+    }
+}
+
+TEST_F(AboutTest, TypedTextIsGoneAtTheNextAbout) {
+    RunAbout({
+        Do([] {
+            EXPECT_EQ(TextOf(Edit1()), kWebAddress);
+            EXPECT_EQ(TextOf(Edit2()), kMailAddress);
+        }),
+        Key(VK_TAB),
+        WaitForFocus(Edit1),
+        Key('X'),
+        [] { return TextOf(Edit1()) == L"x"; },
+        Key(VK_RETURN),
+    });
+    PumpUntilIdle();
+    RunAbout({
+        Do([] { EXPECT_EQ(TextOf(Edit1()), kWebAddress); }),
+        Key(VK_RETURN),
+    });
+    PumpUntilIdle();
+}
+
+// Capture goes on recording inside the dialog's loop, and the idle event goes on too.
+TEST_F(AboutTest, MainWindowTimersAndIdleGoOnWhileTheDialogIsOpen) {
+    int ticks = 0, idles = 0;
+    auto tick = form().Timer1.OnTimer;
+    form().Timer1.OnTimer = [&](TObject* sender) {
+        ++ticks;
+        tick(sender);
+    };
+    auto idle = Application->OnIdle;
+    Application->OnIdle = [&](TObject* sender, bool& done) {
+        ++idles;
+        idle(sender, done);
+    };
+    form().btnStart.OnClick(&form().btnStart);
+    int idlesAtOpen = 0;
+    RunAbout({
+        Do([&] {
+            idlesAtOpen = idles;
+            const POINT background = fixture::ClientToScreen(frmAbout->Handle(), 5, 5);
+            ::SetCursorPos(background.x, background.y);
+        }),
+        [this] {
+            const std::string dialog = HandleText(frmAbout->Handle());
+            for (int row = 0; row < form().lsvClass.Count(); ++row)
+                if (form().lsvClass.Text(row, 2) == dialog) return true;
+            return false;
+        },
+        Do([&] {
+            EXPECT_GE(ticks, 1);
+            EXPECT_GT(idles, idlesAtOpen);
+        }),
+        Key(VK_RETURN),
+    });
+    form().btnEnd.OnClick(&form().btnEnd);
+    PumpUntilIdle();
+}
+
+// ---------------------------------------------------------------- the usage guide
+
+using UsageGuideTest = fixture::MainFormTest;
+
+std::set<HWND> VisibleWindowsOfThisProcess() {
+    std::set<HWND> windows;
+    ::EnumWindows(
+        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
+            DWORD process = 0;
+            ::GetWindowThreadProcessId(wnd, &process);
+            if (process == ::GetCurrentProcessId() && ::IsWindowVisible(wnd))
+                reinterpret_cast<std::set<HWND>*>(list)->insert(wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
+    const std::string guide = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm";
+    ASSERT_EQ(::GetFileAttributesA(guide.c_str()), INVALID_FILE_ATTRIBUTES) << guide << " must not exist";
+    HWND main = form().Handle();
+    ASSERT_EQ(::GetForegroundWindow(), main);
+    const auto before = VisibleWindowsOfThisProcess();
+
+    // Any window that shows up while the command runs is recorded and closed, so that a
+    // message box cannot hold the test in its loop.
+    std::set<HWND> strays;
+    const DWORD watchUntil = ::GetTickCount() + 300;
+    ModalScript watch({[&] {
+        for (HWND wnd : VisibleWindowsOfThisProcess())
+            if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
+        return ::GetTickCount() > watchUntil;
+    }});
+    form().Tutorial1.OnClick(&form().Tutorial1);
+    fixture::PumpUntil([&] { return watch.Done(); }, 2000);
+
+    EXPECT_TRUE(strays.empty());
+    EXPECT_EQ(VisibleWindowsOfThisProcess(), before);
+    EXPECT_TRUE(::IsWindowEnabled(main));
+    EXPECT_EQ(::GetForegroundWindow(), main);
+}
+
+// ---------------------------------------------------------------- the version block
+
+class VersionBlock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t path[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+        DWORD handle = 0;
+        block_.resize(::GetFileVersionInfoSizeW(path, &handle));
+        ASSERT_FALSE(block_.empty());
+        ASSERT_TRUE(::GetFileVersionInfoW(path, 0, static_cast<DWORD>(block_.size()), block_.data()));
+    }
+    // The value at a sub-block path, or null when there is none.
+    const void* Query(const std::wstring& path, UINT* length = nullptr) {
+        void* value = nullptr;
+        UINT size = 0;
+        if (!::VerQueryValueW(block_.data(), path.c_str(), &value, &size)) return nullptr;
+        if (length) *length = size;
+        return value;
+    }
+    std::vector<BYTE> block_;
+};
+
+TEST_F(VersionBlock, FixedPartAndTranslation) {
+    UINT length = 0;
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(Query(L"\\", &length));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 2));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 2));
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+    EXPECT_EQ(fixed->dwFileFlags, 0u);
+
+    const auto* translation = static_cast<const WORD*>(Query(L"\\VarFileInfo\\Translation", &length));
+    ASSERT_NE(translation, nullptr);
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], 0x0411);
+    EXPECT_EQ(translation[1], 0x03A4);
+}
+
+TEST_F(VersionBlock, StringsOfTheJapaneseTable) {
+    struct Entry {
+        const wchar_t* name;
+        const wchar_t* value;  // null: present, any value
+    };
+    const Entry entries[] = {
+        {L"FileDescription", L"ハンドル情報取得"},
+        {L"FileVersion", L"2.0.0.0"},
+        {L"ProductName", L"Corvane"},
+        {L"ProductVersion", L"2"},
+        {L"LegalTrademarks", L"-"},
+        {L"Comments", L""},
+        {L"CompanyName", nullptr},
+        {L"LegalCopyright", nullptr},
+        {L"InternalName", nullptr},
+        {L"OriginalFilename", nullptr},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(ui::Narrow(e.name));
+        const auto* value = static_cast<const wchar_t*>(Query(std::wstring(L"\\StringFileInfo\\041103A4\\") + e.name));
+        ASSERT_NE(value, nullptr);
+        if (e.value) {
+            EXPECT_STREQ(value, e.value);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The capture list, driven by the real pointer and the real ticks of Timer1.
+#include "support/Fixture.h"
+#include <array>
+#include <ostream>
+
+namespace {
+
+using fixture::MainFormTest;
+using fixture::PumpUntil;
+using fixture::PumpUntilIdle;
+using fixture::Window;
+
+struct Row {
+    std::array<std::string, 5> texts;
+    int image;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << "{";
+    for (const auto& t : r.texts) *os << '"' << t << "\" ";
+    *os << "image " << r.image << "}";
+}
+
+std::vector<Row> Rows(const TListView& list) {
+    std::vector<Row> rows;
+    for (int i = 0; i < list.Count(); ++i) {
+        Row r{{}, list.ImageIndex(i)};
+        for (int c = 0; c < 5; ++c) r.texts[c] = list.Text(i, c);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// Rests the pointer on a screen point until the capture list holds count rows: one tick and one
+// flash, about 2 s at most.
+bool RestUntilRows(TMainForm& f, POINT pt, int count) {
+    fixture::MoveCursor(pt);
+    return PumpUntil([&] { return f.lsvClass.Count() == count; }, 3000);
+}
+
+bool IsHandleText(const std::string& s) {
+    if (s.size() != 8) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+int StringWidth(const TListView& list, const std::string& text) {
+    return static_cast<int>(
+        ::SendMessageA(list.Handle(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+// "キャプチャ A" in Shift-JIS, so the row keeps the bytes of the code page.
+const std::string kTextA = "\x83\x4c\x83\x83\x83\x76\x83\x60\x83\x83 A";
+const std::string kTextB = "child B, the widest text";
+
+// A parentless pop-up with a child, away from the centred main window.
+struct Desktop {
+    Window a{nullptr, kTextA, WS_POPUP | WS_VISIBLE, 20, 20, 300, 200};
+    Window b{a.get(), kTextB, WS_VISIBLE, 150, 20, 120, 80};
+    POINT onA = fixture::ClientToScreen(a.get(), 20, 150);
+    POINT onB = fixture::ClientToScreen(b.get(), 60, 40);
+};
+
+TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
+    TMainForm& f = form();
+    Desktop d;
+    PumpUntilIdle();
+    ASSERT_EQ(::WindowFromPoint(d.onA), d.a.get());
+    ASSERT_EQ(::WindowFromPoint(d.onB), d.b.get());
+    const Row rowA{{kTextA, fixture::kClassName, HandleText(d.a.get()), "", ""}, 1};
+    const Row rowB{{kTextB, fixture::kClassName, HandleText(d.b.get()), kTextA, fixture::kClassName}, 0};
+
+    f.btnStartClick(&f);
+    // About 3 s over A: the first tick records it, the later ones skip it.
+    ASSERT_TRUE(RestUntilRows(f, d.onA, 1));
+    fixture::PumpFor(2000);
+    EXPECT_EQ(Rows(f.lsvClass), std::vector<Row>{rowA});
+    EXPECT_EQ(LastCapturedWindow, d.a.get());
+
+    // A, B, A: only a repeat of the last window is skipped; the newest row is first.
+    ASSERT_TRUE(RestUntilRows(f, d.onB, 2));
+    ASSERT_TRUE(RestUntilRows(f, d.onA, 3));
+    const std::vector<Row> expected{rowA, rowB, rowA};
+    EXPECT_EQ(Rows(f.lsvClass), expected);
+    for (const Row& r : Rows(f.lsvClass)) EXPECT_TRUE(IsHandleText(r.texts[2])) << r.texts[2];
+
+    // Columns 0 to 3 fit their widest text, fitted again after the last row; column 4 takes
+    // the rest of the client width.
+    TListView& list = f.lsvClass;
+    int used = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int width = list.ColumnWidth(c);
+        for (const Row& r : expected) EXPECT_GT(width, StringWidth(list, r.texts[c])) << "column " << c;
+        list.SetColumnWidth(c, LVSCW_AUTOSIZE);
+        EXPECT_EQ(list.ColumnWidth(c), width) << "column " << c;
+        used += width;
+    }
+    RECT client{};
+    ::GetClientRect(list.Handle(), &client);
+    ASSERT_LT(used, client.right);
+    EXPECT_EQ(list.ColumnWidth(4), client.right - used);
+
+    // Refresh of the tree leaves the rows alone.
+    f.btnRefreshClick(&f);
+    WaitForTree();
+    EXPECT_EQ(Rows(f.lsvClass), expected);
+
+    // Stopped, the pointer over B adds nothing; started again over A, the window recorded
+    // last, nothing either.
+    f.btnEndClick(&f);
+    fixture::MoveCursor(d.onB);
+    fixture::PumpFor(1300);
+    fixture::MoveCursor(d.onA);
+    f.btnStartClick(&f);
+    fixture::PumpFor(1300);
+    EXPECT_EQ(Rows(f.lsvClass), expected);
+    EXPECT_EQ(LastCapturedWindow, d.a.get());
+}
+
+// The program's own windows are recorded like any other.
+TEST_F(MainFormTest, CaptureRecordsTheProgramsOwnWindows) {
+    TMainForm& f = form();
+    f.btnStartClick(&f);
+    ASSERT_TRUE(RestUntilRows(f, fixture::ClientToScreen(f.TreeView1.Handle(), 100, 60), 1));
+    ASSERT_TRUE(RestUntilRows(f, fixture::ClientToScreen(f.Panel4.Handle(), 250, 20), 2));
+    const std::vector<Row> expected{
+        {{"", "TPanel", HandleText(f.Panel4.Handle()), "Corvane", "TMainForm"}, 0},
+        {{"", "SysTreeView32", HandleText(f.TreeView1.Handle()), "", "TPanel"}, 0},
+    };
+    EXPECT_EQ(Rows(f.lsvClass), expected);
+}
+
+}  // namespace

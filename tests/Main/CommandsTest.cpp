@@ -1,0 +1,275 @@
+// The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
+#include "support/Fixture.h"
+#include <ostream>
+
+namespace {
+
+using fixture::FindNode;
+using fixture::MainFormTest;
+using fixture::PumpUntilIdle;
+
+// Enabled flags of the menu item as the menu bar itself holds them, checked against the item.
+bool MenuEnabled(const TMainForm& form, const TMenuItem& item) {
+    const UINT state = ::GetMenuState(::GetMenu(form.Handle()), item.Command(), MF_BYCOMMAND);
+    EXPECT_NE(state, static_cast<UINT>(-1)) << "no menu item with the command of " << Narrow(item.Name());
+    const bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
+    EXPECT_EQ(item.Enabled(), enabled) << Narrow(item.Name());
+    return enabled;
+}
+
+bool HeadersVisible(const TListView& list) {
+    HWND header = ListView_GetHeader(list.Handle());
+    RECT r{};
+    ::GetWindowRect(header, &r);
+    return list.ColumnHeadersShown() && ::IsWindowVisible(header) && r.bottom > r.top;
+}
+
+struct CaptureState {
+    bool timer, btnStart, start1, btnEnd, end1, headers;
+    bool operator==(const CaptureState&) const = default;
+};
+
+void PrintTo(const CaptureState& s, std::ostream* os) {
+    *os << "{Timer1 " << s.timer << ", btnStart " << s.btnStart << ", Start1 " << s.start1 << ", btnEnd "
+        << s.btnEnd << ", End1 " << s.end1 << ", headers " << s.headers << "}";
+}
+
+CaptureState StateOf(TMainForm& f) {
+    return {f.Timer1.Enabled(),        f.btnStart.Enabled(),          MenuEnabled(f, f.Start1),
+            f.btnEnd.Enabled(),        MenuEnabled(f, f.End1),        HeadersVisible(f.lsvClass)};
+}
+
+constexpr CaptureState kOffAtStart{false, true, true, false, false, false};
+constexpr CaptureState kOn{true, false, false, true, true, true};
+constexpr CaptureState kOff{false, true, true, false, false, true};
+
+// The menu bar's path: the command id the window system sends for a chosen item.
+void Choose(TMainForm& f, const TMenuItem& item) {
+    ::SendMessageW(f.Handle(), WM_COMMAND, MAKEWPARAM(item.Command(), 0), 0);
+    PumpUntilIdle();
+}
+
+// A real left click: press and release in one input batch, so that a control that waits for
+// the release inside its button-down handler (the tree's drag detection) gets it.
+void ClickAt(POINT pt) {
+    fixture::MoveCursor(pt);
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, inputs, sizeof inputs[0]);
+    fixture::PumpFor(50);
+    PumpUntilIdle();
+}
+
+void Click(TMainForm& f, const TSpeedButton& button) {
+    ClickAt(fixture::ClientToScreen(f.Panel4.Handle(), button.Left() + button.Width() / 2,
+                                    button.Top() + button.Height() / 2));
+}
+
+TEST_F(MainFormTest, CommandsAtStart) {
+    TMainForm& f = form();
+    EXPECT_EQ(StateOf(f), kOffAtStart);
+    EXPECT_TRUE(f.btnRefresh.Enabled());
+    EXPECT_TRUE(MenuEnabled(f, f.Refresh1));
+    EXPECT_TRUE(f.btnAbout.Enabled());
+    EXPECT_TRUE(MenuEnabled(f, f.Tutorial1));
+    EXPECT_TRUE(MenuEnabled(f, f.About1));
+    EXPECT_TRUE(MenuEnabled(f, f.Close1));
+    EXPECT_FALSE(f.btnFindWin.Enabled());
+
+    // Nothing writes the status strip, capture or not.
+    Choose(f, f.Start1);
+    Choose(f, f.End1);
+    EXPECT_EQ(LOWORD(::SendMessageW(f.StatusBar1.Handle(), SB_GETTEXTLENGTHW, 0, 0)), 0);
+    EXPECT_EQ(::GetWindowTextLengthW(f.StatusBar1.Handle()), 0);
+    EXPECT_TRUE(f.pnlMsg.Caption.empty());
+    EXPECT_EQ(::GetWindowTextLengthW(f.pnlMsg.Handle()), 0);
+}
+
+// Start and Stop from the menu and from the toolbar; a disabled control does nothing.
+TEST_F(MainFormTest, StartAndStopSwitchTheCaptureState) {
+    TMainForm& f = form();
+    ::SetForegroundWindow(f.Handle());
+    PumpUntilIdle();
+    struct Step {
+        const char* what;
+        std::function<void(TMainForm&)> act;
+        CaptureState expected;
+    };
+    const Step steps[] = {
+        {"Start1", [](TMainForm& f) { Choose(f, f.Start1); }, kOn},
+        {"Start1 while on", [](TMainForm& f) { Choose(f, f.Start1); }, kOn},
+        {"btnStart while on", [](TMainForm& f) { Click(f, f.btnStart); }, kOn},
+        {"End1", [](TMainForm& f) { Choose(f, f.End1); }, kOff},
+        {"End1 while off", [](TMainForm& f) { Choose(f, f.End1); }, kOff},
+        {"btnEnd while off", [](TMainForm& f) { Click(f, f.btnEnd); }, kOff},
+        {"btnStart", [](TMainForm& f) { Click(f, f.btnStart); }, kOn},
+        {"btnEnd", [](TMainForm& f) { Click(f, f.btnEnd); }, kOff},
+        {"Start1", [](TMainForm& f) { Choose(f, f.Start1); }, kOn},
+        {"btnEnd", [](TMainForm& f) { Click(f, f.btnEnd); }, kOff},
+        {"btnStart", [](TMainForm& f) { Click(f, f.btnStart); }, kOn},
+        {"End1", [](TMainForm& f) { Choose(f, f.End1); }, kOff},
+    };
+    for (const Step& step : steps) {
+        step.act(f);
+        EXPECT_EQ(StateOf(f), step.expected) << "after " << step.what;
+    }
+}
+
+// Replaces a control's window procedure for the test's lifetime and records the keys it is sent.
+class KeyRecorder {
+public:
+    explicit KeyRecorder(HWND wnd) : wnd_(wnd) {
+        active_ = this;
+        previous_ = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeyRecorder::Proc)));
+    }
+    ~KeyRecorder() {
+        ::SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        active_ = nullptr;
+    }
+    KeyRecorder(const KeyRecorder&) = delete;
+    KeyRecorder& operator=(const KeyRecorder&) = delete;
+    std::vector<WPARAM> keys;
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+        if (msg == WM_KEYDOWN) active_->keys.push_back(wp);
+        return ::CallWindowProcW(active_->previous_, wnd, msg, wp, lp);
+    }
+    static inline KeyRecorder* active_ = nullptr;
+    HWND wnd_;
+    WNDPROC previous_;
+};
+
+// A real keystroke, with Shift held around it when asked.
+void PressKey(WORD key, bool shift) {
+    INPUT inputs[4]{};
+    int n = 0;
+    auto add = [&](WORD vk, DWORD flags) {
+        inputs[n].type = INPUT_KEYBOARD;
+        inputs[n].ki.wVk = vk;
+        inputs[n++].ki.dwFlags = flags;
+    };
+    if (shift) add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+    ::SendInput(n, inputs, sizeof inputs[0]);
+    fixture::PumpFor(50);
+    PumpUntilIdle();
+}
+
+TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
+    TMainForm& f = form();
+    struct Case {
+        const char* what;
+        TWinControl& (*focus)(TMainForm&);
+        bool captureOn;
+        WORD key;
+        bool shift;
+        CaptureState expected;
+    };
+    auto tree = [](TMainForm& f) -> TWinControl& { return f.TreeView1; };
+    auto list = [](TMainForm& f) -> TWinControl& { return f.lsvClass; };
+    const Case cases[] = {
+        {"Esc, capture off, tree", tree, false, VK_ESCAPE, false, kOffAtStart},
+        {"Esc, capture on, tree", tree, true, VK_ESCAPE, false, kOff},
+        {"Shift+Esc, capture on, tree", tree, true, VK_ESCAPE, true, kOff},
+        {"Esc, capture on, list", list, true, VK_ESCAPE, false, kOff},
+        {"Shift+Esc, capture on, list", list, true, VK_ESCAPE, true, kOff},
+        {"Esc again, capture off, list", list, false, VK_ESCAPE, false, kOff},
+        {"F5, capture on, tree", tree, true, VK_F5, false, kOn},
+    };
+    // What the form's key handler is given, before the focused control sees the key.
+    std::vector<std::pair<WORD, TShiftState>> previewed;
+    const TKeyEvent handler = f.OnKeyDown;
+    f.OnKeyDown = [&](TObject* sender, WORD& key, TShiftState shift) {
+        previewed.emplace_back(key, shift);
+        handler(sender, key, shift);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.captureOn && !f.Timer1.Enabled()) Choose(f, f.Start1);
+        if (!c.captureOn && f.Timer1.Enabled()) Choose(f, f.End1);
+        ::SetForegroundWindow(f.Handle());
+        c.focus(f).SetFocus();
+        PumpUntilIdle();
+        ASSERT_TRUE(c.focus(f).Focused());
+        previewed.clear();
+        KeyRecorder recorder(c.focus(f).Handle());
+        PressKey(c.key, c.shift);
+        EXPECT_EQ(StateOf(f), c.expected);
+        std::vector<WPARAM> keys{c.key};
+        std::vector<std::pair<WORD, TShiftState>> preview{{c.key, 0u}};
+        if (c.shift) {
+            keys.insert(keys.begin(), VK_SHIFT);
+            preview = {{VK_SHIFT, ssShift}, {c.key, ssShift}};
+        }
+        EXPECT_EQ(recorder.keys, keys) << "the focused control receives the keys";
+        EXPECT_EQ(previewed, preview);
+    }
+}
+
+TEST_F(MainFormTest, RefreshDuringCaptureKeepsCaptureOn) {
+    TMainForm& f = form();
+    WaitForTree();
+    Choose(f, f.Start1);
+    ::SetForegroundWindow(f.Handle());
+    Click(f, f.btnRefresh);
+    EXPECT_EQ(f.TreeView1.Count(), 0);
+    EXPECT_EQ(StateOf(f), kOn);
+    WaitForTree();
+    EXPECT_GT(f.TreeView1.Count(), 0);
+    EXPECT_EQ(StateOf(f), kOn);
+    Choose(f, f.Refresh1);
+    WaitForTree();
+    EXPECT_EQ(StateOf(f), kOn);
+}
+
+// A real click on a node selects it; Refresh disables Show window until the next selection.
+TEST_F(MainFormTest, ShowWindowIsEnabledExactlyWhileANodeIsSelected) {
+    TMainForm& f = form();
+    WaitForTree();
+    ::SetForegroundWindow(f.Handle());
+    HTREEITEM node = f.TreeView1.FirstRoot();
+    ASSERT_NE(node, nullptr);
+    RECT r{};
+    ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), node, &r, TRUE));
+    ClickAt(fixture::ClientToScreen(f.TreeView1.Handle(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(f.TreeView1.Selected(), node);
+    EXPECT_TRUE(f.btnFindWin.Enabled());
+
+    Choose(f, f.Refresh1);
+    EXPECT_EQ(f.TreeView1.Count(), 0);
+    EXPECT_FALSE(f.btnFindWin.Enabled());
+    WaitForTree();
+    ASSERT_GT(f.TreeView1.Count(), 0);
+    EXPECT_FALSE(f.btnFindWin.Enabled());
+
+    HTREEITEM own = FindNode(f.TreeView1, f.Handle());
+    ASSERT_NE(own, nullptr);
+    f.TreeView1.Select(own);
+    PumpUntilIdle();
+    EXPECT_TRUE(f.btnFindWin.Enabled());
+}
+
+// Exit ends the message loop with exit code 0.
+void ExpectExitEndsTheProgram(TMainForm& f) {
+    ASSERT_FALSE(Application->Terminated());
+    ::SendMessageW(f.Handle(), WM_COMMAND, MAKEWPARAM(f.Close1.Command(), 0), 0);
+    EXPECT_TRUE(Application->Terminated());
+    MSG msg{};
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 0u);
+}
+
+TEST_F(MainFormTest, ExitEndsTheProgram) { ExpectExitEndsTheProgram(form()); }
+
+TEST_F(MainFormTest, ExitEndsTheProgramWhileCaptureIsOn) {
+    Choose(form(), form().Start1);
+    ExpectExitEndsTheProgram(form());
+}
+
+}  // namespace

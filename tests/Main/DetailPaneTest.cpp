@@ -1,0 +1,181 @@
+// The detail pane: hiding and showing it with the arrows, the splitter above the list, and
+// the layout of the bottom strips through both and through resizing the window.
+#include "Main/RealMouse.h"
+#include "support/Fixture.h"
+
+namespace {
+
+// Designed heights of the strips that are not the list: Panel4, pnlSleepBar, Panel6,
+// Splitter1, Panel7.
+constexpr int kOtherStrips = 33 + 12 + 14 + 3 + 17;
+
+class DetailPaneTest : public fixture::MainFormTest {
+protected:
+    int ClientHeight() {
+        RECT r;
+        ::GetClientRect(form().Handle(), &r);
+        return r.bottom;
+    }
+    void ClickHide() { realmouse::Click(fixture::ClientToScreen(form().Panel6.Handle(), 6, 6)); }
+    void ClickShow() { realmouse::Click(fixture::ClientToScreen(form().Panel8.Handle(), 9, 7)); }
+    void Resize(int width, int height) {
+        // At the screen's corner, so that even a screen-sized window is all on the screen.
+        ::SetWindowPos(form().Handle(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        fixture::PumpUntilIdle();
+    }
+    // Drags Splitter1 by the middle of its height, dy pixels down.
+    void DragSplitter(int dy) {
+        auto& s = form().Splitter1;
+        const POINT from = fixture::ClientToScreen(form().Handle(), 200, s.Top() + s.Height() / 2);
+        realmouse::Drag(from, {from.x, from.y + dy});
+    }
+
+    // From the bottom edge up: Panel7, pnlBottom, Splitter1, Panel6; Panel2 takes the rest.
+    void ExpectStackedAsAtStart(int listHeight) {
+        auto& f = form();
+        const int h = ClientHeight();
+        struct Strip {
+            const char* name;
+            TControl* control;
+            int top, height;
+        };
+        const Strip strips[] = {
+            {"Panel7", &f.Panel7, h - 17, 17},
+            {"pnlBottom", &f.pnlBottom, h - 17 - listHeight, listHeight},
+            {"Splitter1", &f.Splitter1, h - 20 - listHeight, 3},
+            {"Panel6", &f.Panel6, h - 34 - listHeight, 14},
+            {"Panel2", &f.Panel2, 33, h - 34 - listHeight - 33},
+        };
+        for (const auto& s : strips) {
+            SCOPED_TRACE(s.name);
+            EXPECT_TRUE(s.control->Visible());
+            EXPECT_EQ(s.control->Top(), s.top);
+            EXPECT_EQ(s.control->Height(), s.height);
+        }
+        EXPECT_TRUE(f.lsvClass.Visible());
+        EXPECT_FALSE(f.imgShow.Visible());
+    }
+
+    // Whether text-coloured pixels show inside pnlBottom's area on the screen, its border
+    // excluded.
+    bool TextShowsOnBottomPanel() {
+        ::RedrawWindow(form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // Wine puts what was drawn on the screen while the thread waits.
+        fixture::PumpFor(50);
+        RECT r;
+        ::GetWindowRect(form().pnlBottom.Handle(), &r);
+        ::InflateRect(&r, -3, -3);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        HDC screen = ::GetDC(nullptr);
+        HBITMAP shot = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC memory = ::CreateCompatibleDC(screen);
+        HGDIOBJ old = ::SelectObject(memory, shot);
+        ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+        ::ReleaseDC(nullptr, screen);
+        const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+        const DWORD textBits = GetRValue(text) << 16 | GetGValue(text) << 8 | GetBValue(text);
+        const auto* pixels = static_cast<const DWORD*>(bits);
+        bool found = false;
+        for (int i = 0; i < w * h && !found; ++i) found = (pixels[i] & 0xFFFFFF) == textBits;
+        ::DeleteObject(shot);
+        return found;
+    }
+};
+
+TEST_F(DetailPaneTest, ArrowsHideAndShowThePaneWhateverIsDoneToTheWindowMeanwhile) {
+    auto& f = form();
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {
+        {"unchanged", 569, 447},
+        {"taller", 569, 647},
+        {"shorter", 569, 400},
+        {"screen-sized", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+        {"designed", 569, 447},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.name);
+        ClickHide();
+        for (TControl* c : std::initializer_list<TControl*>{&f.pnlBottom, &f.lsvClass, &f.Splitter1, &f.Panel6})
+            EXPECT_FALSE(c->Visible()) << Narrow(c->Name());
+        EXPECT_TRUE(f.imgShow.Visible());
+        EXPECT_EQ(f.Panel2.BoundsRect().bottom, f.Panel7.Top());
+        Resize(size.width, size.height);
+        EXPECT_EQ(f.Panel2.BoundsRect().bottom, f.Panel7.Top());
+        EXPECT_EQ(f.Panel7.Top(), ClientHeight() - 17);
+        ClickShow();
+        ExpectStackedAsAtStart(148);
+    }
+}
+
+TEST_F(DetailPaneTest, SplitterSetsTheListHeightAndHidingKeepsIt) {
+    ASSERT_EQ(form().Splitter1.Cursor, reinterpret_cast<LPCWSTR>(IDC_SIZENS));
+    DragSplitter(-40);
+    ExpectStackedAsAtStart(188);
+    ClickHide();
+    Resize(569, 600);
+    ClickShow();
+    ExpectStackedAsAtStart(188);
+}
+
+// The most the list gets is the client height less 30 and less every other top- and
+// bottom-aligned strip, the hidden folded toolbar, the splitter and, once folded, the
+// hidden toolbar included: folding does not change it.
+TEST_F(DetailPaneTest, SplitterStopsAtItsLimits) {
+    const struct {
+        const char* name;
+        bool folded;
+        int windowHeight;
+        int dy;
+        int expected;  // list height
+    } drags[] = {
+        {"far up", false, 447, -400, 401 - 30 - kOtherStrips},
+        {"far down", false, 447, 300, 30},
+        {"far up, folded", true, 447, -400, 401 - 30 - kOtherStrips},
+        {"far down, taller window", false, 647, 300, 30},
+        {"far up, taller window", false, 647, -600, 601 - 30 - kOtherStrips},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        if (drag.folded != form().pnlSleepBar.Visible()) {
+            if (drag.folded) form().Image1Click(nullptr);
+            else form().Image2Click(nullptr);
+        }
+        Resize(569, drag.windowHeight);
+        DragSplitter(drag.dy);
+        EXPECT_EQ(form().pnlBottom.Height(), drag.expected);
+        EXPECT_EQ(form().pnlBottom.BoundsRect().bottom, form().Panel7.Top());
+        EXPECT_EQ(form().Splitter1.BoundsRect().bottom, form().pnlBottom.Top());
+    }
+}
+
+TEST_F(DetailPaneTest, CaptionOfTheBottomPanelIsNeverSeen) {
+    auto& f = form();
+    const auto listCoversPanel = [&f] {
+        RECT client, list = f.lsvClass.BoundsRect();
+        ::GetClientRect(f.pnlBottom.Handle(), &client);
+        return ::EqualRect(&client, &list) != 0;
+    };
+    EXPECT_TRUE(listCoversPanel());
+    EXPECT_FALSE(TextShowsOnBottomPanel());
+    DragSplitter(-60);
+    EXPECT_TRUE(listCoversPanel());
+    EXPECT_FALSE(TextShowsOnBottomPanel());
+    ClickHide();
+    Resize(569, 700);
+    ClickShow();
+    EXPECT_TRUE(listCoversPanel());
+    EXPECT_FALSE(TextShowsOnBottomPanel());
+
+    // Without the list the panel's caption does show: the screen check sees it.
+    f.lsvClass.Hide();
+    EXPECT_TRUE(TextShowsOnBottomPanel());
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The frame flash as the screen shows it, read back from a second thread while it runs.
+#include "support/Fixture.h"
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using fixture::MainFormTest;
+using FlashTest = MainFormTest;
+using Clock = std::chrono::steady_clock;
+
+// Reads screen pixels at fixed points every few milliseconds on a thread of its own, as
+// long as it lives; the flash blocks the thread that calls it.
+class ScreenSampler {
+public:
+    explicit ScreenSampler(std::vector<POINT> points) : points_(std::move(points)) {
+        thread_ = std::thread([this] {
+            HDC screen = ::GetWindowDC(nullptr);
+            while (!stop_) {
+                std::vector<COLORREF> row;
+                for (POINT pt : points_) row.push_back(::GetPixel(screen, pt.x, pt.y));
+                samples_.push_back(std::move(row));
+                ::Sleep(3);
+            }
+            ::ReleaseDC(nullptr, screen);
+        });
+    }
+    ~ScreenSampler() { Stop(); }
+
+    // Stops sampling; returns the samples, one row of colours per reading.
+    const std::vector<std::vector<COLORREF>>& Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return samples_;
+    }
+
+private:
+    std::vector<POINT> points_;
+    std::vector<std::vector<COLORREF>> samples_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+COLORREF ScreenPixel(POINT pt) {
+    auto screen = winsys::GetWindowDC(nullptr);
+    return ::GetPixel(screen.get(), pt.x, pt.y);
+}
+
+COLORREF Inverted(COLORREF c) { return ~c & 0xFFFFFF; }
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The number of live GDI objects of this process, up to a constant. Freed slots of the
+// handle table are taken again before never-used ones, which then come in increasing
+// order: probe pens take every free slot until such a run shows where the used part ends.
+int LiveGdiObjects() {
+    constexpr int kRun = 100;
+    std::vector<winsys::unique_hpen> probes;
+    int previous = -1, run = 0;
+    while (probes.size() < 20000) {
+        probes.emplace_back(::CreatePen(PS_SOLID, 1, 0));
+        const int index = LOWORD(reinterpret_cast<UINT_PTR>(probes.back().get()));
+        run = index == previous + 1 ? run + 1 : 0;
+        previous = index;
+        if (run == kRun) return (index - kRun) - (static_cast<int>(probes.size()) - kRun - 1);
+    }
+    ADD_FAILURE() << "no run of never-used GDI slots";
+    return -1;
+}
+
+TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
+    fixture::Window target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 200, 150);
+    ::SetWindowPos(target.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::UpdateWindow(target.get());
+    fixture::PumpUntilIdle();
+    RECT r;
+    ::GetWindowRect(target.get(), &r);
+    struct Point { const char* name; POINT pt; bool onOutline; } points[] = {
+        {"left edge", {r.left, r.top + 10}, true},
+        {"top-right corner", {r.right, r.top}, true},
+        {"inside", {r.left + 100, r.top + 75}, false},
+    };
+    std::vector<POINT> where;
+    std::vector<COLORREF> before;
+    for (const auto& p : points) {
+        where.push_back(p.pt);
+        before.push_back(ScreenPixel(p.pt));
+    }
+
+    ScreenSampler sampler(where);
+    ::Sleep(30);
+    const auto start = Clock::now();
+    form().FlashWindowFrame(target.get());
+    const double elapsed = MillisecondsSince(start);
+    ::Sleep(30);
+    const auto& samples = sampler.Stop();
+    std::printf("FlashWindowFrame took %.0f ms; %zu screen samples\n", elapsed, samples.size());
+    ASSERT_GT(samples.size(), 50u);
+
+    for (size_t i = 0; i < where.size(); ++i) {
+        SCOPED_TRACE(points[i].name);
+        // Runs of inverted readings: one per cycle on the outline, none inside.
+        int runs = 0, other = 0;
+        bool inverted = false;
+        for (const auto& row : samples) {
+            const bool now = row[i] == Inverted(before[i]);
+            if (now && !inverted) ++runs;
+            if (!now && row[i] != before[i]) ++other;
+            inverted = now;
+        }
+        EXPECT_EQ(runs, points[i].onOutline ? 4 : 0);
+        EXPECT_EQ(other, 0) << "readings neither original nor inverted";
+        EXPECT_EQ(samples.back()[i], before[i]);
+        EXPECT_EQ(ScreenPixel(where[i]), before[i]);
+    }
+}
+
+TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
+    fixture::Window target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+    fixture::PumpUntilIdle();
+    constexpr int kFlashes = 5;
+    // The first flash may leave caches of the window system behind.
+    form().FlashWindowFrame(target.get());
+    const DWORD guiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    const int liveBefore = LiveGdiObjects();
+    for (int i = 0; i < kFlashes; ++i) form().FlashWindowFrame(target.get());
+    const int liveAfter = LiveGdiObjects();
+    const DWORD guiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
+                liveAfter, guiBefore, guiAfter);
+    EXPECT_EQ(liveAfter, liveBefore);
+    // Wine answers 0 here; Windows counts the objects.
+    if (guiBefore != 0) {
+        EXPECT_EQ(guiAfter, guiBefore);
+    }
+}
+
+TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
+    HWND gone;
+    {
+        fixture::Window target(nullptr, "gone", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+        gone = target.get();
+    }
+    ASSERT_FALSE(::IsWindow(gone));
+    const auto start = Clock::now();
+    form().FlashWindowFrame(gone);
+    const double elapsed = MillisecondsSince(start);
+    std::printf("FlashWindowFrame on a destroyed window took %.1f ms\n", elapsed);
+    // The four cycles take 800 ms; none of them may run.
+    EXPECT_LT(elapsed, 100.0);
+}
+
+}  // namespace

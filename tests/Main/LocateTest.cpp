@@ -1,0 +1,244 @@
+// Showing the selected node's window from the tree, and finding a capture-list row in the tree.
+#include "support/Fixture.h"
+#include "winsys/WinSys.h"
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using fixture::FindNode;
+using fixture::MainFormTest;
+
+// Records each change of the foreground window, from a thread of its own: showing a window
+// blocks the thread that asks for it.
+class ForegroundRecorder {
+public:
+    ForegroundRecorder() {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                HWND now = ::GetForegroundWindow();
+                if (seen_.empty() || seen_.back() != now) seen_.push_back(now);
+                ::Sleep(5);
+            }
+        });
+    }
+    ~ForegroundRecorder() { Stop(); }
+    const std::vector<HWND>& Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        return seen_;
+    }
+
+private:
+    std::vector<HWND> seen_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class LocateTest : public MainFormTest {
+protected:
+    // Two top-level windows of the tests' own, listed in a fresh tree, the main window in front.
+    void SetUp() override {
+        MainFormTest::SetUp();
+        first_.emplace(nullptr, "first", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+        second_.emplace(nullptr, "second", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
+        form().btnRefreshClick(nullptr);
+        WaitForTree();
+        ::SetForegroundWindow(form().Handle());
+        fixture::PumpUntilIdle();
+        ASSERT_EQ(::GetForegroundWindow(), form().Handle());
+    }
+    void TearDown() override {
+        first_.reset();
+        second_.reset();
+        MainFormTest::TearDown();
+    }
+
+    HTREEITEM Node(const fixture::Window& w) {
+        HTREEITEM node = FindNode(form().TreeView1, w.get());
+        EXPECT_NE(node, nullptr);
+        return node;
+    }
+
+    std::optional<fixture::Window> first_, second_;
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RightClickAt(POINT pt) {
+    fixture::MoveCursor(pt);
+    ::mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    ::mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+}
+
+// A right-click on the second window's row, and the Show window button: both show the
+// selected first window, then bring the main window back.
+TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
+    auto& f = form();
+    HTREEITEM selected = Node(*first_), clicked = Node(*second_);
+    f.TreeView1.Select(selected);
+    fixture::PumpUntilIdle();
+    RECT row;
+    ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
+    const POINT onRow = fixture::ClientToScreen(f.TreeView1.Handle(), (row.left + row.right) / 2,
+                                                (row.top + row.bottom) / 2);
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"right-click on another row", [&] {
+             RightClickAt(onRow);
+             fixture::PumpFor(200);
+         }},
+        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }},
+    };
+    const std::vector<HWND> expected{f.Handle(), first_->get(), f.Handle()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForegroundRecorder recorder;
+        ::Sleep(20);
+        c.act();
+        fixture::PumpUntilIdle();
+        ::Sleep(20);
+        EXPECT_EQ(recorder.Stop(), expected);
+        EXPECT_EQ(f.TreeView1.Selected(), selected);
+        EXPECT_EQ(::GetForegroundWindow(), f.Handle());
+    }
+}
+
+TEST_F(LocateTest, OtherButtonsAndNoSelectionShowNothing) {
+    auto& f = form();
+    struct Case {
+        const char* name;
+        TMouseButton button;
+        bool select;
+    } cases[] = {
+        {"left button", TMouseButton::mbLeft, true},
+        {"middle button", TMouseButton::mbMiddle, true},
+        {"no selection", TMouseButton::mbRight, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.TreeView1.Select(c.select ? Node(*first_) : nullptr);
+        ASSERT_EQ(f.TreeView1.Selected() != nullptr, c.select);
+        ForegroundRecorder recorder;
+        ::Sleep(20);
+        const auto start = std::chrono::steady_clock::now();
+        f.TreeView1MouseDown(&f.TreeView1, c.button, 0, 5, 5);
+        // Showing takes 1.3 s; nothing of it may run.
+        EXPECT_LT(MillisecondsSince(start), 100.0);
+        ::Sleep(20);
+        EXPECT_EQ(recorder.Stop(), std::vector<HWND>{f.Handle()});
+    }
+}
+
+// ---------------------------------------------------------------- the capture list
+
+class FindRowTest : public MainFormTest {
+protected:
+    // A row of the capture list for a window, as a capture step would add it.
+    int AddRow(HWND wnd) {
+        const int row = form().lsvClass.InsertRow(0, winsys::GetWindowTextA(wnd));
+        form().lsvClass.SetSubItem(row, 1, fixture::kClassName);
+        form().lsvClass.SetSubItem(row, 2, HandleText(wnd));
+        return row;
+    }
+};
+
+// Depth first, a node before its children and a whole subtree before the next sibling.
+int Position(const TTreeView& tree, HTREEITEM wanted) {
+    int i = 0;
+    for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node), ++i)
+        if (node == wanted) return i;
+    return -1;
+}
+
+TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
+    auto& f = form();
+    fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+    fixture::Window plain(nullptr, "plain", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
+    // Created last, so listed first: a child whose text holds the target's handle in braces.
+    fixture::Window decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
+    fixture::Window decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
+    f.btnRefreshClick(nullptr);
+    WaitForTree();
+    ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, decoy.get())),
+              Position(f.TreeView1, FindNode(f.TreeView1, target.get())));
+
+    struct Case {
+        const char* name;
+        HWND row;
+        HWND found;
+    } cases[] = {
+        {"an earlier label holds the handle", target.get(), decoy.get()},
+        {"only its own node", plain.get(), plain.get()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.TreeView1.Select(f.TreeView1.FirstRoot());
+        ASSERT_NE(f.TreeView1.Selected(), FindNode(f.TreeView1, c.found));
+        f.btnFindWin.SetEnabled(false);
+        f.lsvClass.SetFocus();
+        fixture::PumpUntilIdle();
+        f.lsvClass.Select(AddRow(c.row));
+        f.lsvClassDblClick(&f.lsvClass);
+        fixture::PumpUntilIdle();
+        EXPECT_EQ(f.TreeView1.Selected(), FindNode(f.TreeView1, c.found));
+        EXPECT_TRUE(f.TreeView1.Focused());
+        EXPECT_TRUE(f.btnFindWin.Enabled());
+    }
+}
+
+TEST_F(FindRowTest, RealDoubleClickOnARow) {
+    auto& f = form();
+    fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+    f.btnRefreshClick(nullptr);
+    WaitForTree();
+    AddRow(target.get());
+    RECT row;
+    ASSERT_TRUE(ListView_GetItemRect(f.lsvClass.Handle(), 0, &row, LVIR_LABEL));
+    fixture::MoveCursor(fixture::ClientToScreen(f.lsvClass.Handle(), (row.left + row.right) / 2,
+                                                (row.top + row.bottom) / 2));
+    for (int i = 0; i < 2; ++i) {
+        ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    }
+    EXPECT_TRUE(fixture::PumpUntil([&] { return f.TreeView1.Focused(); }, 1000));
+    EXPECT_EQ(f.TreeView1.Selected(), FindNode(f.TreeView1, target.get()));
+    EXPECT_TRUE(f.btnFindWin.Enabled());
+}
+
+TEST_F(FindRowTest, NoSelectedRowOrAnEmptyTreeChangesNothing) {
+    auto& f = form();
+    fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+    f.btnRefreshClick(nullptr);
+    WaitForTree();
+    const int row = AddRow(target.get());
+    f.lsvClass.SetFocus();
+
+    // No row selected: the tree keeps its selection and the list its focus.
+    HTREEITEM before = f.TreeView1.FirstRoot();
+    f.TreeView1.Select(before);
+    ASSERT_EQ(f.lsvClass.Selected(), -1);
+    f.lsvClassDblClick(&f.lsvClass);
+    fixture::PumpUntilIdle();
+    EXPECT_EQ(f.TreeView1.Selected(), before);
+    EXPECT_TRUE(f.lsvClass.Focused());
+
+    // Empty tree: nothing to select.
+    f.TreeView1.Clear();
+    const bool showWindow = f.btnFindWin.Enabled();
+    f.lsvClass.Select(row);
+    f.lsvClassDblClick(&f.lsvClass);
+    fixture::PumpUntilIdle();
+    EXPECT_EQ(f.TreeView1.Selected(), nullptr);
+    EXPECT_TRUE(f.lsvClass.Focused());
+    EXPECT_EQ(f.btnFindWin.Enabled(), showWindow);
+}
+
+}  // namespace

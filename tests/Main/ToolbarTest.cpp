@@ -1,0 +1,179 @@
+// The folding toolbar: the hover poll of the two grips, driven by the real pointer, and
+// folding and unfolding by real clicks.
+#include "Main/RealMouse.h"
+#include "support/Fixture.h"
+#include "winsys/WinSys.h"
+
+namespace {
+
+using fixture::MoveCursor;
+using fixture::PumpFor;
+
+std::vector<DWORD> PictureBits(const TImage& image) {
+    HBITMAP picture = image.Picture();
+    const SIZE size = BitmapSize(picture);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
+    std::vector<DWORD> bits(size.cx * size.cy);
+    HDC screen = ::GetDC(nullptr);
+    ::GetDIBits(screen, picture, 0, size.cy, bits.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return bits;
+}
+
+// Which of its two pictures a grip shows, by the bits of the bitmaps.
+std::string Look(const TImage& grip, const TImage& normal, const TImage& highlighted) {
+    const auto bits = PictureBits(grip);
+    if (bits == PictureBits(normal)) return "normal";
+    if (bits == PictureBits(highlighted)) return "highlighted";
+    return "other";
+}
+
+class ToolbarTest : public fixture::MainFormTest {
+protected:
+    std::string Image1Look() { return Look(form().Image1, form().imgBar1, form().imgBar2); }
+    std::string Image2Look() { return Look(form().Image2, form().imgBar3, form().imgBar4); }
+
+    POINT OnForm(int x, int y) { return fixture::ClientToScreen(form().Handle(), x, y); }
+    POINT OnGrip() { return fixture::ClientToScreen(form().pnlWaitBar.Handle(), 4, 4); }
+    POINT OnButton() { return fixture::ClientToScreen(form().Panel4.Handle(), 86, 18); }
+    POINT OnTree() { return fixture::ClientToScreen(form().TreeView1.Handle(), 200, 60); }
+    POINT OnFoldedGrip() { return fixture::ClientToScreen(form().pnlBar2.Handle(), 20, 4); }
+
+    // Lets the pointer rest long enough for at least two polls.
+    static void RestAt(POINT pt) {
+        MoveCursor(pt);
+        PumpFor(250);
+    }
+};
+
+TEST_F(ToolbarTest, GripLightsUpUnderPointerAndGoesOutOnAnotherPartOfTheProgram) {
+    ASSERT_NE(PictureBits(form().imgBar1), PictureBits(form().imgBar2));
+    ASSERT_NE(PictureBits(form().imgBar3), PictureBits(form().imgBar4));
+    EXPECT_EQ(Image1Look(), "normal");
+    EXPECT_EQ(Image2Look(), "normal");
+    const struct {
+        const char* name;
+        POINT pt;
+    } leaves[] = {
+        {"toolbar button", OnButton()},
+        {"menu bar", OnForm(200, -10)},
+        {"tree", OnTree()},
+    };
+    for (const auto& leave : leaves) {
+        SCOPED_TRACE(leave.name);
+        RestAt(OnGrip());
+        EXPECT_EQ(Image1Look(), "highlighted");
+        EXPECT_TRUE(BarHover);
+        RestAt(leave.pt);
+        EXPECT_EQ(Image1Look(), "normal");
+        EXPECT_FALSE(BarHover);
+    }
+}
+
+TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
+    RECT window;
+    ::GetWindowRect(form().Handle(), &window);
+    const POINT caption{window.left + 200, window.top + 10};
+    ASSERT_EQ(::SendMessageW(form().Handle(), WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+    // Without a window manager Wine keeps the caption in the metrics but not on the screen:
+    // the point there belongs to the desktop.
+    if (::WindowFromPoint(caption) != form().Handle()) GTEST_SKIP() << "the caption is not on the screen";
+    RestAt(OnGrip());
+    ASSERT_EQ(Image1Look(), "highlighted");
+    RestAt(caption);
+    EXPECT_EQ(Image1Look(), "normal");
+    EXPECT_FALSE(BarHover);
+}
+
+TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAnotherControl) {
+    fixture::Window other(nullptr, "other program", WS_POPUP | WS_VISIBLE, 20, 300, 200, 100);
+    // The grips react also while another window is the active one.
+    ::SetForegroundWindow(other.get());
+    fixture::PumpUntilIdle();
+    ASSERT_NE(::GetForegroundWindow(), form().Handle());
+    const struct {
+        const char* name;
+        POINT pt;
+        HWND under;
+    } outside[] = {
+        {"desktop", {20, 20}, ::GetDesktopWindow()},
+        {"window not of the program", {100, 350}, other.get()},
+    };
+    for (const auto& out : outside) {
+        SCOPED_TRACE(out.name);
+        ASSERT_EQ(::WindowFromPoint(out.pt), out.under);
+        RestAt(OnGrip());
+        RestAt(out.pt);
+        EXPECT_EQ(Image1Look(), "highlighted");
+        EXPECT_TRUE(BarHover);
+        RestAt(OnButton());
+        EXPECT_EQ(Image1Look(), "normal");
+        EXPECT_FALSE(BarHover);
+    }
+}
+
+TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
+    auto& f = form();
+    // Over the grip, a few pixels down: once folded, the same point lies on pnlBar2.
+    const POINT grip = OnForm(4, 5);
+    RestAt(grip);
+    realmouse::Click(grip);
+    ASSERT_FALSE(f.Panel4.Visible());
+    EXPECT_EQ(Image1Look(), "highlighted");
+    PumpFor(250);
+    EXPECT_EQ(Image2Look(), "highlighted");
+    EXPECT_TRUE(BarHover);
+    EXPECT_EQ(Image1Look(), "highlighted");
+
+    RestAt(OnTree());
+    EXPECT_EQ(Image2Look(), "normal");
+    EXPECT_FALSE(BarHover);
+    // The hidden grip's picture is left as it was.
+    EXPECT_EQ(Image1Look(), "highlighted");
+
+    RestAt(OnFoldedGrip());
+    EXPECT_EQ(Image2Look(), "highlighted");
+    // Unfolded, the point lies on a toolbar button. Until the next poll Image1 keeps the
+    // picture it had when it was hidden.
+    f.tmrBarCheck.SetEnabled(false);
+    realmouse::Click(OnFoldedGrip());
+    ASSERT_TRUE(f.Panel4.Visible());
+    EXPECT_EQ(Image1Look(), "highlighted");
+    f.tmrBarCheck.SetEnabled(true);
+    PumpFor(250);
+    EXPECT_EQ(Image1Look(), "normal");
+    EXPECT_FALSE(BarHover);
+    // The toolbar test cleared the flag, so the folded grip's test leaves its picture alone.
+    EXPECT_EQ(Image2Look(), "highlighted");
+}
+
+TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
+    auto& f = form();
+    const RECT unfolded = f.Panel2.BoundsRect();
+    ASSERT_EQ(unfolded.top, 33);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        realmouse::Click(OnGrip());
+        ASSERT_TRUE(f.pnlSleepBar.Visible());
+        EXPECT_FALSE(f.Panel4.Visible());
+        EXPECT_EQ(f.pnlSleepBar.Top(), 0);
+        EXPECT_EQ(f.pnlSleepBar.Height(), 12);
+        EXPECT_EQ(f.Panel2.Top(), 12);
+        EXPECT_EQ(f.Panel2.Height(), unfolded.bottom - unfolded.top + 21);
+
+        // pnlBar2 is 3 pixels wider than Image2: a click there does nothing.
+        realmouse::Click(fixture::ClientToScreen(f.pnlBar2.Handle(), f.Image2.Width() + 1, 4));
+        EXPECT_TRUE(f.pnlSleepBar.Visible());
+        EXPECT_FALSE(f.Panel4.Visible());
+
+        realmouse::Click(OnFoldedGrip());
+        ASSERT_TRUE(f.Panel4.Visible());
+        EXPECT_FALSE(f.pnlSleepBar.Visible());
+        EXPECT_EQ(f.Panel4.Top(), 0);
+        RECT panel2 = f.Panel2.BoundsRect();
+        EXPECT_TRUE(::EqualRect(&panel2, &unfolded));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Corvane.exe as a user starts it: a process of its own beside the fixture program, driven
+// with real pointer and key input and read from outside through its tree and list controls.
+// The tests run in order on one session of the program.
+#include "e2e/FixtureLayout.h"
+#include "e2e/Remote.h"
+#include "Main.h"
+#include "support/HelperProcess.h"
+#include "winsys/WinSys.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using e2e::kFixtureWindows;
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    while (!condition()) {
+        if (::GetTickCount() - start >= timeoutMs) return false;
+        ::Sleep(50);
+    }
+    return true;
+}
+
+std::string Hex(HWND wnd) { return HandleText(wnd); }
+
+// ---------------------------------------------------------------- real input
+
+void Send(std::vector<INPUT> inputs) {
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+INPUT Mouse(DWORD flags, POINT pt = {}) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65536 over the screen; rounding up lands on the pixel.
+    const LONG w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    in.mi.dx = (pt.x * 65536 + w - 1) / w;
+    in.mi.dy = (pt.y * 65536 + h - 1) / h;
+    in.mi.dwFlags = flags;
+    return in;
+}
+
+INPUT Key(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+bool MoveTo(POINT pt) {
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt)});
+    return WaitFor([pt] {
+        POINT now{};
+        ::GetCursorPos(&now);
+        return now.x == pt.x && now.y == pt.y;
+    }, 1000);
+}
+
+void Click(POINT pt, int times = 1) {
+    ASSERT_TRUE(MoveTo(pt));
+    std::vector<INPUT> clicks;
+    for (int i = 0; i < times; ++i) {
+        clicks.push_back(Mouse(MOUSEEVENTF_LEFTDOWN));
+        clicks.push_back(Mouse(MOUSEEVENTF_LEFTUP));
+    }
+    Send(clicks);
+}
+
+void Type(std::initializer_list<std::initializer_list<WORD>> chords) {
+    for (const auto& chord : chords) {
+        std::vector<INPUT> keys;
+        for (WORD vk : chord) keys.push_back(Key(vk, false));
+        for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) keys.push_back(Key(*it, true));
+        Send(keys);
+    }
+}
+
+POINT Centre(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// ---------------------------------------------------------------- the two processes
+
+struct Found {
+    DWORD processId;
+    HWND wnd;
+};
+
+BOOL CALLBACK FindMainForm(HWND wnd, LPARAM context) {
+    return winsys::GuardCallback([wnd, context] {
+        auto& found = *reinterpret_cast<Found*>(context);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(wnd, &owner);
+        if (owner != found.processId || winsys::GetClassNameA(wnd) != "TMainForm") return TRUE;
+        found.wnd = wnd;
+        return FALSE;
+    });
+}
+
+struct ChildSearch {
+    const char* className;
+    HWND wnd;
+};
+
+BOOL CALLBACK FindChildOfClass(HWND wnd, LPARAM context) {
+    return winsys::GuardCallback([wnd, context] {
+        auto& search = *reinterpret_cast<ChildSearch*>(context);
+        if (winsys::GetClassNameA(wnd) != search.className) return TRUE;
+        search.wnd = wnd;
+        return FALSE;
+    });
+}
+
+// Null for a null parent, whose "children" would be every window of the desktop.
+HWND ChildOfClass(HWND parent, const char* className) {
+    if (!parent) return nullptr;
+    ChildSearch search{className, nullptr};
+    winsys::EnumChildWindows(parent, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.wnd;
+}
+
+// ..\Corvane.exe from the test's own folder, started with no arguments in its own folder.
+class CorvaneProcess {
+public:
+    CorvaneProcess() {
+        const std::string folder = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "..\\";
+        std::string command = "\"" + folder + "Corvane.exe\"";
+        STARTUPINFOA startup{sizeof startup};
+        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info_);
+    }
+    ~CorvaneProcess() {
+        if (info_.hProcess && ::WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0)
+            ::TerminateProcess(info_.hProcess, 1);
+        ::CloseHandle(info_.hThread);
+        ::CloseHandle(info_.hProcess);
+    }
+    HANDLE Process() const { return info_.hProcess; }
+    HWND FindMainWindow() const {
+        Found found{info_.dwProcessId, nullptr};
+        winsys::EnumWindows(FindMainForm, reinterpret_cast<LPARAM>(&found));
+        return found.wnd;
+    }
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
+class E2ETest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixtureApp = std::make_unique<fixture::HelperProcess>("e2e_fixture.exe", "");
+        std::istringstream ready(fixtureApp->ReadyLine());
+        std::string word;
+        ready >> word;
+        for (unsigned long h; ready >> std::hex >> h;) windows.push_back(reinterpret_cast<HWND>(h));
+        corvane = std::make_unique<CorvaneProcess>();
+        // The main window exists before its controls do.
+        WaitFor([] {
+            mainWindow = corvane->FindMainWindow();
+            tree = ChildOfClass(mainWindow, "SysTreeView32");
+            list = ChildOfClass(mainWindow, "SysListView32");
+            return tree && list;
+        }, 10000);
+        if (tree) remote = std::make_unique<e2e::Remote>(tree);
+        // The pass fills the tree inside one tick: a count that has stopped growing is the whole tree.
+        int last = -1;
+        WaitFor([&last] {
+            const int now = remote ? remote->TreeCount(tree) : 0;
+            const bool settled = now > 0 && now == last;
+            last = now;
+            return settled;
+        }, 10000);
+    }
+    static void TearDownTestSuite() {
+        remote.reset();
+        corvane.reset();
+        fixtureApp.reset();
+        windows.clear();
+    }
+    void SetUp() override {
+        ASSERT_EQ(windows.size(), static_cast<size_t>(e2e::kFixtureCount)) << fixtureApp->ReadyLine();
+        ASSERT_NE(mainWindow, nullptr);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(remote->TreeCount(tree), 0);
+    }
+
+    static std::string Label(int index) {
+        return "{" + Hex(windows[index]) + "}{" + e2e::kFixtureClass + "}{" + kFixtureWindows[index].text + "}";
+    }
+    static std::vector<std::string> Row(int row) {
+        std::vector<std::string> texts;
+        for (int column = 0; column < 5; ++column) texts.push_back(remote->ListText(list, row, column));
+        return texts;
+    }
+    static std::vector<std::string> ExpectedRow(int index) {
+        const int parent = kFixtureWindows[index].parent;
+        return {kFixtureWindows[index].text, e2e::kFixtureClass, Hex(windows[index]), kFixtureWindows[parent].text,
+                e2e::kFixtureClass};
+    }
+    // Keys go to the foreground window. From another process the switch lands a little later.
+    static void BringCorvaneToFront() {
+        if (::GetForegroundWindow() != mainWindow) ::SetForegroundWindow(mainWindow);
+        ASSERT_TRUE(WaitFor([] { return ::GetForegroundWindow() == mainWindow; }, 1000));
+    }
+
+    static inline std::unique_ptr<fixture::HelperProcess> fixtureApp;
+    static inline std::unique_ptr<CorvaneProcess> corvane;
+    static inline std::unique_ptr<e2e::Remote> remote;
+    static inline std::vector<HWND> windows;  // the fixture's, in the order of kFixtureWindows
+    static inline HWND mainWindow, tree, list;
+};
+
+TEST_F(E2ETest, TreeListsTheFixtureWindowsUnderTheirParents) {
+    HTREEITEM root = remote->TreeNext(tree, nullptr, TVGN_ROOT);
+    while (root && remote->TreeText(tree, root).rfind("{" + Hex(windows[0]) + "}", 0) != 0)
+        root = remote->TreeNext(tree, root, TVGN_NEXT);
+    ASSERT_NE(root, nullptr) << "no root node for " << Label(0);
+    EXPECT_EQ(remote->TreeText(tree, root), Label(0));
+
+    // Each fixture window's node holds exactly the labels of its child windows, in the system's order.
+    std::function<void(HTREEITEM, int)> check = [&](HTREEITEM node, int index) {
+        std::vector<std::string> expected, actual;
+        for (HWND child = ::GetWindow(windows[index], GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            for (int i = 0; i < e2e::kFixtureCount; ++i)
+                if (windows[i] == child) expected.push_back(Label(i));
+        std::vector<HTREEITEM> children;
+        for (HTREEITEM c = remote->TreeNext(tree, node, TVGN_CHILD); c; c = remote->TreeNext(tree, c, TVGN_NEXT)) {
+            children.push_back(c);
+            actual.push_back(remote->TreeText(tree, c));
+        }
+        EXPECT_EQ(actual, expected) << "children of " << Label(index);
+        for (size_t k = 0; k < children.size() && k < expected.size(); ++k)
+            for (int i = 0; i < e2e::kFixtureCount; ++i)
+                if (expected[k] == Label(i)) check(children[k], i);
+    };
+    check(root, 0);
+}
+
+TEST_F(E2ETest, StartThenPointerOverTwoWindowsRecordsThemNewestFirst) {
+    POINT client{0, 0};
+    ::ClientToScreen(mainWindow, &client);
+    Click({client.x + 74 + 12, client.y + 6 + 12});  // btnStart
+    // Start shows the list's column headers.
+    ASSERT_TRUE(WaitFor([] { return !(::GetWindowLongA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER); }, 2000));
+
+    for (int index : {1, 2}) {
+        ASSERT_TRUE(MoveTo(Centre(windows[index])));
+        ASSERT_TRUE(WaitFor([index] { return remote->ListCount(list) >= index; }, 3000)) << Label(index);
+    }
+    ASSERT_EQ(remote->ListCount(list), 2);
+    EXPECT_EQ(Row(0), ExpectedRow(2));
+    EXPECT_EQ(Row(1), ExpectedRow(1));
+}
+
+TEST_F(E2ETest, EscStopsCapture) {
+    ASSERT_EQ(remote->ListCount(list), 2) << "needs the rows of the test before";
+    BringCorvaneToFront();
+    Type({{VK_ESCAPE}});
+    // Corvane handles the key once the frame flash of the last row has ended.
+    ::WaitForInputIdle(corvane->Process(), 3000);
+    RECT c{};
+    ::GetWindowRect(windows[3], &c);
+    ASSERT_TRUE(MoveTo({c.right - 40, c.bottom - 40}));  // Child C, clear of its own child
+    ::Sleep(2500);
+    EXPECT_EQ(remote->ListCount(list), 2);
+}
+
+TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
+    ASSERT_EQ(remote->ListCount(list), 2) << "needs the rows of the test before";
+    const RECT row = remote->ListRowRect(list, 1);  // the older row: Child A
+    EXPECT_GE(row.top, 16);                         // under the header
+    EXPECT_GE(row.bottom - row.top, 16);
+    EXPECT_LE(row.bottom - row.top, 17);
+    POINT pt{row.left + 20, (row.top + row.bottom) / 2};
+    ::ClientToScreen(list, &pt);
+    Click(pt, 2);
+
+    const std::string prefix = "{" + Hex(windows[1]) + "}";
+    EXPECT_TRUE(WaitFor([&prefix] {
+        HTREEITEM caret = remote->TreeNext(tree, nullptr, TVGN_CARET);
+        return caret && remote->TreeText(tree, caret).rfind(prefix, 0) == 0;
+    }, 2000)) << "selected: " << remote->TreeText(tree, remote->TreeNext(tree, nullptr, TVGN_CARET));
+    GUITHREADINFO gui{sizeof gui};
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(mainWindow, nullptr), &gui);
+    EXPECT_EQ(gui.hwndFocus, tree);
+}
+
+TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
+    BringCorvaneToFront();
+    Type({{VK_MENU, 'F'}, {'X'}});
+    ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 5000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(corvane->Process(), &code);
+    EXPECT_EQ(code, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "e2e/Remote.h"
+
+namespace e2e {
+
+namespace {
+constexpr size_t kRecordSpace = 256;
+constexpr int kTextMax = 1024;
+}
+
+Remote::Remote(HWND anyWindowOfProcess) {
+    DWORD id = 0;
+    ::GetWindowThreadProcessId(anyWindowOfProcess, &id);
+    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+    if (process_)
+        block_ = static_cast<char*>(
+            ::VirtualAllocEx(process_, nullptr, kRecordSpace + kTextMax, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+Remote::~Remote() {
+    if (block_) ::VirtualFreeEx(process_, block_, 0, MEM_RELEASE);
+    if (process_) ::CloseHandle(process_);
+}
+
+char* Remote::TextBuffer() const { return block_ + kRecordSpace; }
+
+LRESULT Remote::Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t size, std::string* text) const {
+    if (!block_) return 0;
+    const char empty = 0;
+    ::WriteProcessMemory(process_, block_, record, size, nullptr);
+    ::WriteProcessMemory(process_, TextBuffer(), &empty, 1, nullptr);
+    const LRESULT result = ::SendMessageA(wnd, msg, wParam, reinterpret_cast<LPARAM>(block_));
+    ::ReadProcessMemory(process_, block_, record, size, nullptr);
+    if (text) {
+        char buffer[kTextMax] = {};
+        ::ReadProcessMemory(process_, TextBuffer(), buffer, kTextMax - 1, nullptr);
+        *text = buffer;
+    }
+    return result;
+}
+
+int Remote::TreeCount(HWND tree) const { return static_cast<int>(::SendMessageA(tree, TVM_GETCOUNT, 0, 0)); }
+
+HTREEITEM Remote::TreeNext(HWND tree, HTREEITEM item, UINT code) const {
+    return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+}
+
+std::string Remote::TreeText(HWND tree, HTREEITEM item) const {
+    TVITEMA record{};
+    record.mask = TVIF_TEXT | TVIF_HANDLE;
+    record.hItem = item;
+    record.pszText = TextBuffer();
+    record.cchTextMax = kTextMax;
+    std::string text;
+    Call(tree, TVM_GETITEMA, 0, &record, sizeof record, &text);
+    return text;
+}
+
+int Remote::ListCount(HWND list) const { return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string Remote::ListText(HWND list, int row, int column) const {
+    LVITEMA record{};
+    record.iSubItem = column;
+    record.pszText = TextBuffer();
+    record.cchTextMax = kTextMax;
+    std::string text;
+    Call(list, LVM_GETITEMTEXTA, row, &record, sizeof record, &text);
+    return text;
+}
+
+RECT Remote::ListRowRect(HWND list, int row) const {
+    RECT rect{LVIR_BOUNDS, 0, 0, 0};
+    Call(list, LVM_GETITEMRECT, row, &rect, sizeof rect, nullptr);
+    return rect;
+}
+
+}  // namespace e2e

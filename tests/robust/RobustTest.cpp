@@ -1,0 +1,200 @@
+// The program under stress: windows that come and go during a pass, a crowded desktop, a
+// window that vanishes while it is being read, and showing a window that is gone.
+#include "support/Fixture.h"
+#include "support/HelperProcess.h"
+#include <windowsx.h>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using fixture::HelperProcess;
+using fixture::Window;
+
+// A handle read back from a label's characters 2 to 9.
+HWND LabelHandle(const std::string& label) {
+    return reinterpret_cast<HWND>(
+        static_cast<std::intptr_t>(static_cast<std::int32_t>(std::stoul(label.substr(1, 8), nullptr, 16))));
+}
+
+bool WellFormed(const std::string& label) {
+    if (label.size() < 14 || label[0] != '{' || label.compare(9, 2, "}{") != 0 || label.back() != '}') return false;
+    for (int i = 1; i <= 8; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(label[i])) && (label[i] < 'A' || label[i] > 'F')) return false;
+    return label.find("}{", 11) != std::string::npos;
+}
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
+}
+
+LARGE_INTEGER Now() {
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return t;
+}
+
+class RobustTest : public fixture::MainFormTest {};
+
+TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
+    WaitForTree();
+    HelperProcess churn("churn_fixture.exe", "");
+    ASSERT_EQ(churn.ReadyLine(), "ready");
+    const TTreeView& tree = form().TreeView1;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE("pass " + std::to_string(pass));
+        form().btnRefreshClick(nullptr);
+        WaitForTree();
+        std::map<std::string, int> seen;
+        int churnNodes = 0;
+        for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node)) {
+            const std::string label = tree.Text(node);
+            ASSERT_TRUE(WellFormed(label)) << label;
+            EXPECT_EQ(++seen[label.substr(1, 8)], 1) << "listed twice: " << label;
+            churnNodes += label.find("}{CorvaneChurn}{") == 9;
+            HWND wnd = LabelHandle(label);
+            HTREEITEM parent = tree.ParentOf(node);
+            HWND expected = parent ? LabelHandle(tree.Text(parent)) : ::GetDesktopWindow();
+            // Only windows that are still there can be asked who their parent is.
+            if (::IsWindow(wnd) && (!parent || ::IsWindow(expected))) {
+                EXPECT_EQ(::GetAncestor(wnd, GA_PARENT), expected) << label;
+            }
+        }
+        EXPECT_GT(churnNodes, 0);
+    }
+}
+
+TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {
+    WaitForTree();
+    std::vector<Window> tops, children;
+    for (int t = 0; t < 100; ++t) {
+        tops.emplace_back(nullptr, "top " + std::to_string(t), WS_POPUP);
+        for (int c = 0; c < 99; ++c) children.emplace_back(tops.back().get(), "child " + std::to_string(c), 0);
+    }
+    form().btnRefreshClick(nullptr);
+    const LARGE_INTEGER start = Now();
+    form().tmrDefaultTimer(nullptr);
+    const double seconds = Seconds(start, Now());
+    std::printf("[ figures  ] tree pass over %d fixture windows (%d nodes): %.2f s\n",
+                static_cast<int>(tops.size() + children.size()), form().TreeView1.Count(), seconds);
+    RecordProperty("pass_ms", static_cast<int>(seconds * 1000));
+
+    const TTreeView& tree = form().TreeView1;
+    std::map<std::string, std::string> parentOf;
+    for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node)) {
+        HTREEITEM parent = tree.ParentOf(node);
+        parentOf[tree.Text(node).substr(1, 8)] = parent ? tree.Text(parent).substr(1, 8) : "";
+    }
+    int missing = 0, misplaced = 0;
+    for (const Window& top : tops) {
+        auto it = parentOf.find(HandleText(top.get()));
+        missing += it == parentOf.end();
+        misplaced += it != parentOf.end() && !it->second.empty();
+    }
+    for (const Window& child : children) {
+        auto it = parentOf.find(HandleText(child.get()));
+        missing += it == parentOf.end();
+        misplaced += it != parentOf.end() && it->second != HandleText(::GetParent(child.get()));
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(misplaced, 0);
+}
+
+// Answers its first WM_GETTEXT by destroying itself.
+LRESULT CALLBACK VanishOnGetText(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETTEXT) {
+        ::DestroyWindow(wnd);
+        if (wParam) reinterpret_cast<char*>(lParam)[0] = '\0';
+        return 0;
+    }
+    return ::DefWindowProcA(wnd, msg, wParam, lParam);
+}
+
+TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
+    WaitForTree();
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = VanishOnGetText;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "CorvaneVanishing";
+    ::RegisterClassA(&wc);
+    HWND vanishing = ::CreateWindowExA(WS_EX_TOPMOST, "CorvaneVanishing", "", WS_POPUP | WS_VISIBLE, 20, 20, 100, 60,
+                                       nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    Window next(nullptr, "next", WS_POPUP | WS_VISIBLE, 200, 20, 100, 60, WS_EX_TOPMOST);
+    fixture::MoveCursor({60, 50});
+    ASSERT_EQ(::WindowFromPoint({60, 50}), vanishing);
+
+    TListView& list = form().lsvClass;
+    form().btnStartClick(nullptr);
+    ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 1; }, 3000));
+    EXPECT_FALSE(::IsWindow(vanishing));
+    const std::vector<std::string> row = {"", "", HandleText(vanishing), "", ""};
+    for (int column = 0; column < 5; ++column) EXPECT_EQ(list.Text(0, column), row[column]) << "column " << column;
+    EXPECT_EQ(list.ImageIndex(0), 1);
+
+    // Capture goes on with the next window.
+    fixture::MoveCursor({250, 50});
+    ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 2; }, 3000));
+    EXPECT_EQ(list.Text(0, 2), HandleText(next.get()));
+    EXPECT_EQ(list.Text(0, 1), fixture::kClassName);
+    EXPECT_EQ(list.Text(1, 2), HandleText(vanishing));
+    form().btnEndClick(nullptr);
+}
+
+// Runs action while another thread watches screen pixels; true if any of them changed.
+bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<void()>& action) {
+    std::atomic<bool> done{false}, changed{false};
+    std::thread watcher([&] {
+        HDC screen = ::GetWindowDC(nullptr);
+        std::vector<COLORREF> before;
+        for (POINT p : points) before.push_back(::GetPixel(screen, p.x, p.y));
+        while (!done && !changed) {
+            for (size_t i = 0; i < points.size(); ++i)
+                if (::GetPixel(screen, points[i].x, points[i].y) != before[i]) changed = true;
+            ::Sleep(10);
+        }
+        ::ReleaseDC(nullptr, screen);
+    });
+    ::Sleep(30);
+    action();
+    done = true;
+    watcher.join();
+    return changed;
+}
+
+TEST_F(RobustTest, ShowWindowOfANodeWhoseWindowIsGone) {
+    Window other(nullptr, "other", WS_POPUP | WS_VISIBLE, 20, 500, 120, 80);
+    auto doomed = std::make_unique<Window>(nullptr, "doomed", WS_POPUP | WS_VISIBLE, 40, 120, 200, 150);
+    WaitForTree();
+    form().btnRefreshClick(nullptr);
+    WaitForTree();
+    HTREEITEM node = fixture::FindNode(form().TreeView1, doomed->get());
+    ASSERT_NE(node, nullptr);
+    form().TreeView1.Select(node);
+    doomed.reset();
+
+    // The watcher does see a flash of a window that exists.
+    const std::vector<POINT> otherFrame = {{60, 500}, {20, 540}};
+    ASSERT_TRUE(ScreenChangesDuring(otherFrame, [&] { form().FlashWindowFrame(other.get()); }));
+
+    ::SetForegroundWindow(other.get());
+    ASSERT_EQ(::GetForegroundWindow(), other.get());
+    LARGE_INTEGER start{}, end{};
+    const std::vector<POINT> goneFrame = {{100, 120}, {40, 200}, {239, 200}, {1, 1}};
+    EXPECT_FALSE(ScreenChangesDuring(goneFrame, [&] {
+        start = Now();
+        form().TreeView1MouseDown(&form(), TMouseButton::mbRight, 0, 0, 0);
+        end = Now();
+    }));
+    const double seconds = Seconds(start, end);
+    std::printf("[ figures  ] Show window of a destroyed window returned after %.2f s\n", seconds);
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_EQ(::GetForegroundWindow(), form().Handle());
+}
+
+}  // namespace
