@@ -1,9 +1,12 @@
-# Sourced by run.sh and test.sh: set-up, configure and build the given preset.
-PRESET="${PRESET:-win32}"
+# Sourced by run.sh and test.sh: set-up, then configure and build each preset in PRESETS.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="$ROOT/build/$PRESET"
+PRESETS="${PRESETS:-win32}"
 bash "$ROOT/scripts/setup.sh"
 cd "$ROOT"
-cmake --preset "$PRESET" >/dev/null
-cmake --build --preset "$PRESET"
+for preset in $PRESETS; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+# One Wine prefix (64-bit, so it runs both kinds of program) serves every preset.
+BUILD_DIR="$ROOT/build/${PRESETS%% *}"
 source "$ROOT/scripts/env.sh"

@@ -5,17 +5,16 @@ export WINEPREFIX="${WINEPREFIX:-$BUILD_DIR/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH="${WINEARCH:-win64}"
 
-# A private Xvfb when there is no display; it ends with the calling script.
+# A private Xvfb when there is no display; it picks a free display number itself and ends
+# with the calling script.
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    CORVANE_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    trap 'wineserver -k 2>/dev/null; kill $CORVANE_XVFB_PID 2>/dev/null' EXIT
-    break
-  done
+  display_file=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >/dev/null 2>&1 &
+  CORVANE_XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n 1 "$display_file")"
+  rm -f "$display_file"
+  trap 'wineserver -k 2>/dev/null || true; kill $CORVANE_XVFB_PID 2>/dev/null || true' EXIT
 fi
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
