@@ -1,22 +1,12 @@
 // The cost of one capture step without the frame flash as the capture list grows, next to the
 // cost of inserting a row into a bare report-view list of the same size.
 #include "Main.h"
+#include "support/Stopwatch.h"
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1e6 / frequency;
-}
 
 void Pump() {
     Application->ProcessMessages();
@@ -59,9 +49,8 @@ double CaptureStep(TMainForm& form, int rows) {
     Pump();
     std::vector<double> times;
     for (int i = 0; i < kSteps; ++i) {
-        const double start = Now();
-        HWND wnd = form.RecordWindowUnderPointer();
-        times.push_back(Now() - start);
+        HWND wnd = nullptr;
+        times.push_back(stopwatch::SecondsFor([&] { wnd = form.RecordWindowUnderPointer(); }) * 1e6);
         if (!wnd) std::fprintf(stderr, "no window under the pointer\n");
         // A repeated pointer position: one row a step, never skipped.
         LastCapturedWindow = nullptr;
@@ -76,9 +65,7 @@ double BareInsert(HWND list, int rows) {
     Pump();
     std::vector<double> times;
     for (int i = 0; i < kSteps; ++i) {
-        const double start = Now();
-        SetTexts(list, 0, kRow);
-        times.push_back(Now() - start);
+        times.push_back(stopwatch::SecondsFor([&] { SetTexts(list, 0, kRow); }) * 1e6);
     }
     Pump();
     return Median(times);

@@ -1,5 +1,6 @@
 // bench_startup: starts Corvane.exe on a desktop of 1,000 and then 10,000 extra windows and
 // prints the time until its tree is filled and its peak working set.
+#include "support/Stopwatch.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -8,18 +9,6 @@
 #include <vector>
 
 namespace {
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return t;
-}
 
 // Hidden top-level windows with 9 children each.
 std::vector<HWND> MakeDesktop(int count) {
@@ -60,7 +49,7 @@ void Run(const std::string& corvane, int count) {
     STARTUPINFOA startup{sizeof startup};
     PROCESS_INFORMATION info{};
     std::string command = "\"" + corvane + "\"";
-    const LARGE_INTEGER start = Now();
+    const double start = stopwatch::Now();
     ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
     ::WaitForInputIdle(info.hProcess, 10000);
 
@@ -71,14 +60,14 @@ void Run(const std::string& corvane, int count) {
     }
     // The count stops growing for half a second once the pass is over.
     DWORD_PTR nodes = 0, last = 0;
-    LARGE_INTEGER filled = Now(), sample = filled;
+    double filled = stopwatch::Now(), sample = filled;
     for (;;) {
         ::SendMessageTimeoutA(found.tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
-        sample = Now();
+        sample = stopwatch::Now();
         if (nodes != last) {
             last = nodes;
             filled = sample;
-        } else if (static_cast<int>(nodes) > count && Seconds(filled, sample) > 0.5) {
+        } else if (static_cast<int>(nodes) > count && sample - filled > 0.5) {
             break;
         }
         ::Sleep(5);
@@ -86,7 +75,7 @@ void Run(const std::string& corvane, int count) {
     PROCESS_MEMORY_COUNTERS memory{sizeof memory};
     ::GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
     std::printf("%6d extra windows: tree filled with %lu nodes %.2f s after CreateProcess; peak working set %.1f MiB\n",
-                count, static_cast<unsigned long>(nodes), Seconds(start, filled),
+                count, static_cast<unsigned long>(nodes), filled - start,
                 memory.PeakWorkingSetSize / (1024.0 * 1024.0));
     std::fflush(stdout);
 

@@ -1,6 +1,7 @@
 // Times one tree pass of the main window against the bare enumeration that the pass must do,
 // over a desktop of several thousand windows of our own, and prints the figures.
 #include "Main.h"
+#include "support/Stopwatch.h"
 #include "winsys/WinSys.h"
 #include <psapi.h>
 #include <cstdio>
@@ -34,17 +35,6 @@ std::vector<HWND> BuildDesktop() {
         for (int level = 2; level <= 4; ++level) deeper = Make(deeper, "nested");
     }
     return tops;
-}
-
-double Now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER c;
-    ::QueryPerformanceCounter(&c);
-    return c.QuadPart / frequency;
 }
 
 // The enumeration that the pass does, with its tree and its bar each switched on or off: with both
@@ -84,13 +74,6 @@ BOOL CALLBACK PartTopLevelProc(HWND wnd, LPARAM) {
     return TRUE;
 }
 
-template <class F>
-double Time(F f) {
-    const double start = Now();
-    f();
-    return Now() - start;
-}
-
 }  // namespace
 
 int main() {
@@ -110,19 +93,20 @@ int main() {
     };
     auto enumerate = [](bool tree, bool bar) {
         parts = {tree, bar, 0};
-        return Time([] { winsys::EnumWindows(PartTopLevelProc, 0); });
+        return stopwatch::SecondsFor([] { winsys::EnumWindows(PartTopLevelProc, 0); });
     };
     const double bare = enumerate(false, false);
     const long visits = parts.visits;
-    const double pass = Time([&] { form.tmrDefaultTimer(nullptr); });
+    const double pass = stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); });
     const int nodes = form.TreeView1.Count();
     clear();
     const double treeOnly = enumerate(true, false);
     clear();
     const double barOnly = enumerate(false, true);
-    const double steps = Time([&] { for (long i = 0; i < visits; ++i) form.StepBusyBar(); });
-    const double updates = Time([&] { for (long i = 0; i < visits; ++i) ::UpdateWindow(form.Handle()); });
-    const double fills = Time([&] {
+    const double steps = stopwatch::SecondsFor([&] { for (long i = 0; i < visits; ++i) form.StepBusyBar(); });
+    const double updates =
+        stopwatch::SecondsFor([&] { for (long i = 0; i < visits; ++i) ::UpdateWindow(form.Handle()); });
+    const double fills = stopwatch::SecondsFor([&] {
         for (long i = 0; i < visits; ++i) form.PaintBox1.FillRect({0, 0, 30, form.PaintBox1.Height()}, clGray);
     });
 

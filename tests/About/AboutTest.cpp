@@ -2,6 +2,7 @@
 // with its file missing, and the version block read back from the executable.
 #include "About.h"
 #include "support/Fixture.h"
+#include "support/Input.h"
 #include "winsys/WinSys.h"
 #include <set>
 
@@ -86,31 +87,12 @@ Step Do(std::function<void()> action) {
 // A key pressed and released as real input, with a modifier held around it.
 Step Key(WORD vk, WORD modifier = 0) {
     return Do([vk, modifier] {
-        std::vector<INPUT> input;
-        auto add = [&input](WORD k, DWORD flags) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = k;
-            in.ki.dwFlags = flags;
-            input.push_back(in);
-        };
-        if (modifier) add(modifier, 0);
-        add(vk, 0);
-        add(vk, KEYEVENTF_KEYUP);
-        if (modifier) add(modifier, KEYEVENTF_KEYUP);
-        ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+        input::Keys(modifier ? std::vector<WORD>{modifier, vk} : std::vector<WORD>{vk}, input::Settle::Wait);
     });
 }
 
 Step ClickAt(POINT pt) {
-    return Do([pt] {
-        ::SetCursorPos(pt.x, pt.y);
-        INPUT input[2]{};
-        input[0].type = input[1].type = INPUT_MOUSE;
-        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        ::SendInput(2, input, sizeof(INPUT));
-    });
+    return Do([pt] { input::Click(pt, input::Settle::Wait); });
 }
 
 Step WaitForDialog() {

@@ -1,5 +1,6 @@
 // The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
 #include "support/Fixture.h"
+#include "support/Input.h"
 #include <ostream>
 
 namespace {
@@ -49,22 +50,9 @@ void Choose(TMainForm& f, const TMenuItem& item) {
     PumpUntilIdle();
 }
 
-// A real left click: press and release in one input batch, so that a control that waits for
-// the release inside its button-down handler (the tree's drag detection) gets it.
-void ClickAt(POINT pt) {
-    fixture::MoveCursor(pt);
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, inputs, sizeof inputs[0]);
-    fixture::PumpFor(50);
-    PumpUntilIdle();
-}
-
 void Click(TMainForm& f, const TSpeedButton& button) {
-    ClickAt(fixture::ClientToScreen(f.Panel4.Handle(), button.Left() + button.Width() / 2,
-                                    button.Top() + button.Height() / 2));
+    input::Click(fixture::ClientToScreen(f.Panel4.Handle(), button.Left() + button.Width() / 2,
+                                         button.Top() + button.Height() / 2));
 }
 
 TEST_F(MainFormTest, CommandsAtStart) {
@@ -117,49 +105,16 @@ TEST_F(MainFormTest, StartAndStopSwitchTheCaptureState) {
     }
 }
 
-// Replaces a control's window procedure for the test's lifetime and records the keys it is sent.
-class KeyRecorder {
-public:
-    explicit KeyRecorder(HWND wnd) : wnd_(wnd) {
-        active_ = this;
-        previous_ = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KeyRecorder::Proc)));
-    }
-    ~KeyRecorder() {
-        ::SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        active_ = nullptr;
-    }
-    KeyRecorder(const KeyRecorder&) = delete;
-    KeyRecorder& operator=(const KeyRecorder&) = delete;
+// Records the keys a control is sent, for the test's lifetime.
+struct KeyRecorder {
+    explicit KeyRecorder(HWND wnd)
+        : hook(wnd, [this](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+              if (msg == WM_KEYDOWN) keys.push_back(wp);
+              return std::nullopt;
+          }) {}
     std::vector<WPARAM> keys;
-
-private:
-    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_KEYDOWN) active_->keys.push_back(wp);
-        return ::CallWindowProcW(active_->previous_, wnd, msg, wp, lp);
-    }
-    static inline KeyRecorder* active_ = nullptr;
-    HWND wnd_;
-    WNDPROC previous_;
+    fixture::Subclass hook;
 };
-
-// A real keystroke, with Shift held around it when asked.
-void PressKey(WORD key, bool shift) {
-    INPUT inputs[4]{};
-    int n = 0;
-    auto add = [&](WORD vk, DWORD flags) {
-        inputs[n].type = INPUT_KEYBOARD;
-        inputs[n].ki.wVk = vk;
-        inputs[n++].ki.dwFlags = flags;
-    };
-    if (shift) add(VK_SHIFT, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
-    ::SendInput(n, inputs, sizeof inputs[0]);
-    fixture::PumpFor(50);
-    PumpUntilIdle();
-}
 
 TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
     TMainForm& f = form();
@@ -199,7 +154,7 @@ TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
         ASSERT_TRUE(c.focus(f).Focused());
         previewed.clear();
         KeyRecorder recorder(c.focus(f).Handle());
-        PressKey(c.key, c.shift);
+        input::Keys(c.shift ? std::vector<WORD>{VK_SHIFT, c.key} : std::vector<WORD>{c.key});
         EXPECT_EQ(StateOf(f), c.expected);
         std::vector<WPARAM> keys{c.key};
         std::vector<std::pair<WORD, TShiftState>> preview{{c.key, 0u}};
@@ -237,7 +192,7 @@ TEST_F(MainFormTest, ShowWindowIsEnabledExactlyWhileANodeIsSelected) {
     ASSERT_NE(node, nullptr);
     RECT r{};
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), node, &r, TRUE));
-    ClickAt(fixture::ClientToScreen(f.TreeView1.Handle(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    input::Click(fixture::ClientToScreen(f.TreeView1.Handle(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_EQ(f.TreeView1.Selected(), node);
     EXPECT_TRUE(f.btnFindWin.Enabled());
 

@@ -1,7 +1,7 @@
 // The detail pane: hiding and showing it with the arrows, the splitter above the list, and
 // the layout of the bottom strips through both and through resizing the window.
-#include "Main/RealMouse.h"
 #include "support/Fixture.h"
+#include "support/Input.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ protected:
         ::GetClientRect(form().Handle(), &r);
         return r.bottom;
     }
-    void ClickHide() { realmouse::Click(fixture::ClientToScreen(form().Panel6.Handle(), 6, 6)); }
-    void ClickShow() { realmouse::Click(fixture::ClientToScreen(form().Panel8.Handle(), 9, 7)); }
+    void ClickHide() { input::Click(fixture::ClientToScreen(form().Panel6.Handle(), 6, 6)); }
+    void ClickShow() { input::Click(fixture::ClientToScreen(form().Panel8.Handle(), 9, 7)); }
     void Resize(int width, int height) {
         // At the screen's corner, so that even a screen-sized window is all on the screen.
         ::SetWindowPos(form().Handle(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -27,7 +27,7 @@ protected:
     void DragSplitter(int dy) {
         auto& s = form().Splitter1;
         const POINT from = fixture::ClientToScreen(form().Handle(), 200, s.Top() + s.Height() / 2);
-        realmouse::Drag(from, {from.x, from.y + dy});
+        input::Drag(from, {from.x, from.y + dy});
     }
 
     // From the bottom edge up: Panel7, pnlBottom, Splitter1, Panel6; Panel2 takes the rest.

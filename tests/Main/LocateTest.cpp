@@ -1,5 +1,6 @@
 // Showing the selected node's window from the tree, and finding a capture-list row in the tree.
 #include "support/Fixture.h"
+#include "support/Input.h"
 #include "winsys/WinSys.h"
 #include <atomic>
 #include <chrono>
@@ -70,12 +71,6 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RightClickAt(POINT pt) {
-    fixture::MoveCursor(pt);
-    ::mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-    ::mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
-}
-
 // A right-click on the second window's row, and the Show window button: both show the
 // selected first window, then bring the main window back.
 TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
@@ -92,7 +87,7 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         std::function<void()> act;
     } cases[] = {
         {"right-click on another row", [&] {
-             RightClickAt(onRow);
+             input::RightClick(onRow);
              fixture::PumpFor(200);
          }},
         {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }},
@@ -202,12 +197,8 @@ TEST_F(FindRowTest, RealDoubleClickOnARow) {
     AddRow(target.get());
     RECT row;
     ASSERT_TRUE(ListView_GetItemRect(f.lsvClass.Handle(), 0, &row, LVIR_LABEL));
-    fixture::MoveCursor(fixture::ClientToScreen(f.lsvClass.Handle(), (row.left + row.right) / 2,
-                                                (row.top + row.bottom) / 2));
-    for (int i = 0; i < 2; ++i) {
-        ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-        ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    }
+    input::Click(fixture::ClientToScreen(f.lsvClass.Handle(), (row.left + row.right) / 2, (row.top + row.bottom) / 2),
+                 input::Settle::Pump, 2);
     EXPECT_TRUE(fixture::PumpUntil([&] { return f.TreeView1.Focused(); }, 1000));
     EXPECT_EQ(f.TreeView1.Selected(), FindNode(f.TreeView1, target.get()));
     EXPECT_TRUE(f.btnFindWin.Enabled());

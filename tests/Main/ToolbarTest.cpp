@@ -1,7 +1,7 @@
 // The folding toolbar: the hover poll of the two grips, driven by the real pointer, and
 // folding and unfolding by real clicks.
-#include "Main/RealMouse.h"
 #include "support/Fixture.h"
+#include "support/Input.h"
 #include "winsys/WinSys.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     // Over the grip, a few pixels down: once folded, the same point lies on pnlBar2.
     const POINT grip = OnForm(4, 5);
     RestAt(grip);
-    realmouse::Click(grip);
+    input::Click(grip);
     ASSERT_FALSE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
     PumpFor(250);
@@ -137,7 +137,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     // Unfolded, the point lies on a toolbar button. Until the next poll Image1 keeps the
     // picture it had when it was hidden.
     f.tmrBarCheck.SetEnabled(false);
-    realmouse::Click(OnFoldedGrip());
+    input::Click(OnFoldedGrip());
     ASSERT_TRUE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
     f.tmrBarCheck.SetEnabled(true);
@@ -154,7 +154,7 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
     ASSERT_EQ(unfolded.top, 33);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        realmouse::Click(OnGrip());
+        input::Click(OnGrip());
         ASSERT_TRUE(f.pnlSleepBar.Visible());
         EXPECT_FALSE(f.Panel4.Visible());
         EXPECT_EQ(f.pnlSleepBar.Top(), 0);
@@ -163,11 +163,11 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
         EXPECT_EQ(f.Panel2.Height(), unfolded.bottom - unfolded.top + 21);
 
         // pnlBar2 is 3 pixels wider than Image2: a click there does nothing.
-        realmouse::Click(fixture::ClientToScreen(f.pnlBar2.Handle(), f.Image2.Width() + 1, 4));
+        input::Click(fixture::ClientToScreen(f.pnlBar2.Handle(), f.Image2.Width() + 1, 4));
         EXPECT_TRUE(f.pnlSleepBar.Visible());
         EXPECT_FALSE(f.Panel4.Visible());
 
-        realmouse::Click(OnFoldedGrip());
+        input::Click(OnFoldedGrip());
         ASSERT_TRUE(f.Panel4.Visible());
         EXPECT_FALSE(f.pnlSleepBar.Visible());
         EXPECT_EQ(f.Panel4.Top(), 0);

@@ -26,17 +26,7 @@ int CountNodes(const TTreeView& tree, HWND wnd) {
 // label starts with refuseFrom on, answers TVM_INSERTITEMA with NULL as a full control does.
 class InsertWatch {
 public:
-    explicit InsertWatch(HWND tree) : tree_(tree) {
-        active_ = this;
-        previous_ = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InsertWatch::Proc)));
-    }
-    ~InsertWatch() {
-        ::SetWindowLongPtrW(tree_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        active_ = nullptr;
-    }
-    InsertWatch(const InsertWatch&) = delete;
-    InsertWatch& operator=(const InsertWatch&) = delete;
+    explicit InsertWatch(HWND tree) : hook_(tree, [this](UINT msg, WPARAM, LPARAM lp) { return Hook(msg, lp); }) {}
 
     std::string refuseFrom;  // empty: accept every node
     std::vector<std::string> labels;  // every label offered, refused ones included
@@ -44,24 +34,20 @@ public:
     DWORD firstTick = 0;
 
 private:
-    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-        InsertWatch& self = *active_;
+    std::optional<LRESULT> Hook(UINT msg, LPARAM lp) {
         if (msg == TVM_INSERTITEMA) {
             const std::string label = reinterpret_cast<const TVINSERTSTRUCTA*>(lp)->item.pszText;
-            if (self.labels.empty()) self.firstTick = ::GetTickCount();
-            self.labels.push_back(label);
-            const bool refusing = !self.refuseFrom.empty() &&
-                                  (self.accepted < static_cast<int>(self.labels.size()) - 1 ||
-                                   label.rfind(self.refuseFrom, 0) == 0);
+            if (labels.empty()) firstTick = ::GetTickCount();
+            labels.push_back(label);
+            const bool refusing = !refuseFrom.empty() && (accepted < static_cast<int>(labels.size()) - 1 ||
+                                                          label.rfind(refuseFrom, 0) == 0);
             if (refusing) return 0;
-            ++self.accepted;
+            ++accepted;
         }
-        return ::CallWindowProcW(self.previous_, wnd, msg, wp, lp);
+        return std::nullopt;
     }
 
-    static inline InsertWatch* active_ = nullptr;
-    HWND tree_;
-    WNDPROC previous_;
+    fixture::Subclass hook_;
 };
 
 // The fixture windows, made before the pass that the test then waits for.

@@ -1,12 +1,11 @@
 // diff_fixture <seed>: builds a random but reproducible hierarchy of windows of its own class,
 // prints "ready <windows> <owned pop-ups>" and runs until its stdin is closed.
+#include "support/FixtureProgram.h"
 #include <windows.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -87,16 +86,6 @@ int main(int argc, char** argv) {
         budget = std::max(budget, 10);
         AddChildren(topLevel.back(), 1);
     }
-    std::printf("ready %d %d\n", windows, owned);
-    std::fflush(stdout);
-
-    const DWORD mainThread = ::GetCurrentThreadId();
-    std::thread([mainThread] {
-        char c;
-        while (std::fread(&c, 1, 1, stdin) == 1) {}
-        ::PostThreadMessageA(mainThread, WM_QUIT, 0, 0);
-    }).detach();
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
-    return 0;
+    fixture::SayReady("ready " + std::to_string(windows) + " " + std::to_string(owned));
+    return fixture::RunUntilStdinCloses();
 }

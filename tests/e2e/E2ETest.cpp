@@ -4,7 +4,9 @@
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
+#include "support/Fixture.h"
 #include "support/HelperProcess.h"
+#include "support/Input.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -16,69 +18,11 @@ namespace {
 
 using e2e::kFixtureWindows;
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    const DWORD start = ::GetTickCount();
-    while (!condition()) {
-        if (::GetTickCount() - start >= timeoutMs) return false;
-        ::Sleep(50);
-    }
-    return true;
-}
+using fixture::WaitFor;
 
 std::string Hex(HWND wnd) { return HandleText(wnd); }
 
-// ---------------------------------------------------------------- real input
-
-void Send(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-INPUT Mouse(DWORD flags, POINT pt = {}) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    // Absolute coordinates run from 0 to 65536 over the screen; rounding up lands on the pixel.
-    const LONG w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-    in.mi.dx = (pt.x * 65536 + w - 1) / w;
-    in.mi.dy = (pt.y * 65536 + h - 1) / h;
-    in.mi.dwFlags = flags;
-    return in;
-}
-
-INPUT Key(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return in;
-}
-
-bool MoveTo(POINT pt) {
-    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt)});
-    return WaitFor([pt] {
-        POINT now{};
-        ::GetCursorPos(&now);
-        return now.x == pt.x && now.y == pt.y;
-    }, 1000);
-}
-
-void Click(POINT pt, int times = 1) {
-    ASSERT_TRUE(MoveTo(pt));
-    std::vector<INPUT> clicks;
-    for (int i = 0; i < times; ++i) {
-        clicks.push_back(Mouse(MOUSEEVENTF_LEFTDOWN));
-        clicks.push_back(Mouse(MOUSEEVENTF_LEFTUP));
-    }
-    Send(clicks);
-}
-
-void Type(std::initializer_list<std::initializer_list<WORD>> chords) {
-    for (const auto& chord : chords) {
-        std::vector<INPUT> keys;
-        for (WORD vk : chord) keys.push_back(Key(vk, false));
-        for (auto it = std::rbegin(chord); it != std::rend(chord); ++it) keys.push_back(Key(*it, true));
-        Send(keys);
-    }
-}
+constexpr auto kWait = input::Settle::Wait;
 
 POINT Centre(HWND wnd) {
     RECT r{};
@@ -247,12 +191,12 @@ TEST_F(E2ETest, TreeListsTheFixtureWindowsUnderTheirParents) {
 TEST_F(E2ETest, StartThenPointerOverTwoWindowsRecordsThemNewestFirst) {
     POINT client{0, 0};
     ::ClientToScreen(mainWindow, &client);
-    Click({client.x + 74 + 12, client.y + 6 + 12});  // btnStart
+    input::Click({client.x + 74 + 12, client.y + 6 + 12}, kWait);  // btnStart
     // Start shows the list's column headers.
     ASSERT_TRUE(WaitFor([] { return !(::GetWindowLongA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER); }, 2000));
 
     for (int index : {1, 2}) {
-        ASSERT_TRUE(MoveTo(Centre(windows[index])));
+        ASSERT_TRUE(input::MoveTo(Centre(windows[index]), kWait));
         ASSERT_TRUE(WaitFor([index] { return remote->ListCount(list) >= index; }, 3000)) << Label(index);
     }
     ASSERT_EQ(remote->ListCount(list), 2);
@@ -263,12 +207,12 @@ TEST_F(E2ETest, StartThenPointerOverTwoWindowsRecordsThemNewestFirst) {
 TEST_F(E2ETest, EscStopsCapture) {
     ASSERT_EQ(remote->ListCount(list), 2) << "needs the rows of the test before";
     BringCorvaneToFront();
-    Type({{VK_ESCAPE}});
+    input::Keys({VK_ESCAPE}, kWait);
     // Corvane handles the key once the frame flash of the last row has ended.
     ::WaitForInputIdle(corvane->Process(), 3000);
     RECT c{};
     ::GetWindowRect(windows[3], &c);
-    ASSERT_TRUE(MoveTo({c.right - 40, c.bottom - 40}));  // Child C, clear of its own child
+    ASSERT_TRUE(input::MoveTo({c.right - 40, c.bottom - 40}, kWait));  // Child C, clear of its own child
     ::Sleep(2500);
     EXPECT_EQ(remote->ListCount(list), 2);
 }
@@ -281,7 +225,7 @@ TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
     EXPECT_LE(row.bottom - row.top, 17);
     POINT pt{row.left + 20, (row.top + row.bottom) / 2};
     ::ClientToScreen(list, &pt);
-    Click(pt, 2);
+    input::Click(pt, kWait, 2);
 
     const std::string prefix = "{" + Hex(windows[1]) + "}";
     EXPECT_TRUE(WaitFor([&prefix] {
@@ -295,7 +239,8 @@ TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
 
 TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
     BringCorvaneToFront();
-    Type({{VK_MENU, 'F'}, {'X'}});
+    input::Keys({VK_MENU, 'F'}, kWait);
+    input::Keys({'X'}, kWait);
     ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 5000), WAIT_OBJECT_0);
     DWORD code = 1;
     ::GetExitCodeProcess(corvane->Process(), &code);

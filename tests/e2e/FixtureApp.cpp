@@ -1,9 +1,10 @@
 // e2e_fixture: creates the windows of FixtureLayout.h, prints "ready" and their handles as
 // 8 hex digits in table order, and runs until its stdin is closed.
 #include "e2e/FixtureLayout.h"
+#include "support/FixtureProgram.h"
 #include <windows.h>
 #include <cstdio>
-#include <thread>
+#include <string>
 #include <vector>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -22,18 +23,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         windows.push_back(::CreateWindowExA(0, e2e::kFixtureClass, w.text, style, w.x, w.y, w.w, w.h, parent, nullptr,
                                             instance, nullptr));
     }
-    std::printf("ready");
-    for (HWND wnd : windows) std::printf(" %08X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(wnd)));
-    std::printf("\n");
-    std::fflush(stdout);
-
-    const DWORD mainThread = ::GetCurrentThreadId();
-    std::thread([mainThread] {
-        char c;
-        while (std::fread(&c, 1, 1, stdin) == 1) {}
-        ::PostThreadMessageA(mainThread, WM_QUIT, 0, 0);
-    }).detach();
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
-    return 0;
+    std::string ready = "ready";
+    for (HWND wnd : windows) {
+        char hex[10];
+        std::snprintf(hex, sizeof hex, " %08X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(wnd)));
+        ready += hex;
+    }
+    fixture::SayReady(ready);
+    return fixture::RunUntilStdinCloses();
 }

@@ -1,10 +1,9 @@
 // churn_fixture: creates and destroys top-level windows with children as fast as it can,
 // keeping the newest few alive, until its stdin is closed. Prints "ready" once it runs.
+#include "support/FixtureProgram.h"
 #include <windows.h>
 #include <atomic>
-#include <cstdio>
 #include <deque>
-#include <thread>
 
 int main() {
     WNDCLASSA wc{};
@@ -18,11 +17,7 @@ int main() {
     };
 
     std::atomic<bool> stop{false};
-    std::thread([&stop] {
-        char c;
-        while (std::fread(&c, 1, 1, stdin) == 1) {}
-        stop = true;
-    }).detach();
+    fixture::WhenStdinCloses([&stop] { stop = true; });
 
     std::deque<HWND> alive;
     for (unsigned n = 0; !stop; ++n) {
@@ -33,10 +28,7 @@ int main() {
             ::DestroyWindow(alive.front());
             alive.pop_front();
         }
-        if (n == 20) {
-            std::printf("ready\n");
-            std::fflush(stdout);
-        }
+        if (n == 20) fixture::SayReady("ready");
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
     }

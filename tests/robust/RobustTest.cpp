@@ -2,6 +2,7 @@
 // window that vanishes while it is being read, and showing a window that is gone.
 #include "support/Fixture.h"
 #include "support/HelperProcess.h"
+#include "support/Stopwatch.h"
 #include <windowsx.h>
 #include <atomic>
 #include <cstdio>
@@ -25,18 +26,6 @@ bool WellFormed(const std::string& label) {
     for (int i = 1; i <= 8; ++i)
         if (!std::isdigit(static_cast<unsigned char>(label[i])) && (label[i] < 'A' || label[i] > 'F')) return false;
     return label.find("}{", 11) != std::string::npos;
-}
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
-    LARGE_INTEGER frequency;
-    ::QueryPerformanceFrequency(&frequency);
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
-LARGE_INTEGER Now() {
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return t;
 }
 
 class RobustTest : public fixture::MainFormTest {};
@@ -77,9 +66,7 @@ TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {
         for (int c = 0; c < 99; ++c) children.emplace_back(tops.back().get(), "child " + std::to_string(c), 0);
     }
     form().btnRefreshClick(nullptr);
-    const LARGE_INTEGER start = Now();
-    form().tmrDefaultTimer(nullptr);
-    const double seconds = Seconds(start, Now());
+    const double seconds = stopwatch::SecondsFor([&] { form().tmrDefaultTimer(nullptr); });
     std::printf("[ figures  ] tree pass over %d fixture windows (%d nodes): %.2f s\n",
                 static_cast<int>(tops.size() + children.size()), form().TreeView1.Count(), seconds);
     RecordProperty("pass_ms", static_cast<int>(seconds * 1000));
@@ -184,14 +171,12 @@ TEST_F(RobustTest, ShowWindowOfANodeWhoseWindowIsGone) {
 
     ::SetForegroundWindow(other.get());
     ASSERT_EQ(::GetForegroundWindow(), other.get());
-    LARGE_INTEGER start{}, end{};
+    double seconds = 0;
     const std::vector<POINT> goneFrame = {{100, 120}, {40, 200}, {239, 200}, {1, 1}};
     EXPECT_FALSE(ScreenChangesDuring(goneFrame, [&] {
-        start = Now();
-        form().TreeView1MouseDown(&form(), TMouseButton::mbRight, 0, 0, 0);
-        end = Now();
+        seconds =
+            stopwatch::SecondsFor([&] { form().TreeView1MouseDown(&form(), TMouseButton::mbRight, 0, 0, 0); });
     }));
-    const double seconds = Seconds(start, end);
     std::printf("[ figures  ] Show window of a destroyed window returned after %.2f s\n", seconds);
     EXPECT_GE(seconds, 0.5);
     EXPECT_EQ(::GetForegroundWindow(), form().Handle());

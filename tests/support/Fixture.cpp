@@ -23,6 +23,15 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
 
 void PumpFor(DWORD ms) { PumpUntil(nullptr, ms); }
 
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    while (!condition()) {
+        if (::GetTickCount() - start >= timeoutMs) return false;
+        ::Sleep(50);
+    }
+    return true;
+}
+
 namespace {
 void RegisterFixtureClass() {
     WNDCLASSA wc{};
@@ -93,6 +102,31 @@ std::vector<std::string> ChildLabels(const TTreeView& tree, HTREEITEM node) {
     for (HTREEITEM child = tree.FirstChild(node); child; child = tree.NextSibling(child))
         labels.push_back(tree.Text(child));
     return labels;
+}
+
+namespace {
+constexpr const wchar_t* kSubclassProp = L"CorvaneTestSubclass";
+}  // namespace
+
+Subclass::Subclass(HWND wnd, Hook hook) : wnd_(wnd), hook_(std::move(hook)) {
+    ::SetPropW(wnd, kSubclassProp, this);
+    previous_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass::Proc)));
+}
+
+Subclass::~Subclass() {
+    ::SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+    ::RemovePropW(wnd_, kSubclassProp);
+}
+
+LRESULT CALLBACK Subclass::Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto& self = *static_cast<Subclass*>(::GetPropW(wnd, kSubclassProp));
+    try {
+        if (const std::optional<LRESULT> answer = self.hook_(msg, wp, lp)) return *answer;
+    } catch (...) {
+        ADD_FAILURE() << "the hook of message " << msg << " threw";
+    }
+    return ::CallWindowProcW(self.previous_, wnd, msg, wp, lp);
 }
 
 POINT ClientToScreen(HWND wnd, int x, int y) {

@@ -4,6 +4,7 @@
 #include "Main.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ void PumpUntilIdle();
 void PumpFor(DWORD ms);
 // Runs the message loop until the condition holds or the time is up; returns the condition.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+// The same without the message loop, sleeping between looks: for windows of another process.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
 
 // A window of a class of the tests' own (not STATIC, so the pointer finds it). The text is
 // set as ANSI bytes. Destroyed with the object.
@@ -51,6 +54,23 @@ protected:
 HTREEITEM FindNode(const TTreeView& tree, HWND wnd);
 // The labels of a node's direct children, in order.
 std::vector<std::string> ChildLabels(const TTreeView& tree, HTREEITEM node);
+
+// Puts a procedure of the test's in front of a window's own for the object's lifetime. The
+// hook answers a message with a result, or with nullopt passes it on to the window's procedure.
+class Subclass {
+public:
+    using Hook = std::function<std::optional<LRESULT>(UINT msg, WPARAM wp, LPARAM lp)>;
+    Subclass(HWND wnd, Hook hook);
+    ~Subclass();
+    Subclass(const Subclass&) = delete;
+    Subclass& operator=(const Subclass&) = delete;
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    HWND wnd_;
+    Hook hook_;
+    WNDPROC previous_;
+};
 
 // Screen position of a point of a window's client area.
 POINT ClientToScreen(HWND wnd, int x, int y);

@@ -1,5 +1,6 @@
 // The toolbar's speed buttons: their tooltips, their glyphs as drawn, and a click.
 #include "support/Fixture.h"
+#include "support/Input.h"
 #include <vector>
 
 namespace {
@@ -187,11 +188,6 @@ TEST_F(SpeedButtonTest, GlyphsAreDrawnCentredWithTheirColoursMapped) {
 
 // ---------------------------------------------------------------- clicks
 
-void MouseButton(DWORD flags) {
-    ::mouse_event(flags, 0, 0, 0, 0);
-    fixture::PumpFor(50);
-}
-
 TEST_F(SpeedButtonTest, SpringsBackAfterAClickAndLeavesTheFocus) {
     auto& f = form();
     int clicks = 0;
@@ -200,20 +196,19 @@ TEST_F(SpeedButtonTest, SpringsBackAfterAClickAndLeavesTheFocus) {
     fixture::PumpUntilIdle();
     ASSERT_TRUE(f.TreeView1.Focused());
 
-    fixture::MoveCursor(Centre(f.btnRefresh));
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    input::Press(Centre(f.btnRefresh));
     EXPECT_TRUE(f.btnRefresh.Down());
     EXPECT_EQ(clicks, 0);
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    input::Release(Centre(f.btnRefresh));
     EXPECT_FALSE(f.btnRefresh.Down());
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(f.TreeView1.Focused());
 
     // Dragged off while held it springs back, and the release outside is no click.
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    fixture::MoveCursor(Centre(f.TreeView1));
+    input::Press(Centre(f.btnRefresh));
+    input::MoveTo(Centre(f.TreeView1));
     EXPECT_FALSE(f.btnRefresh.Down());
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    input::Release(Centre(f.TreeView1));
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(f.TreeView1.Focused());
 }

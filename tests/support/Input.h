@@ -1,0 +1,30 @@
+// Real pointer and key input through the window system's input queue, as a user's hand gives it.
+#pragma once
+#include <windows.h>
+#include <vector>
+
+namespace input {
+
+// How a helper lets the input arrive before it returns.
+enum class Settle {
+    // This thread's windows: runs the message loop a moment, then until idle.
+    Pump,
+    // Another process's windows, or from inside a modal loop: pumps nothing; a move waits (sleeping)
+    // until the pointer is there.
+    Wait,
+};
+
+// Moves the pointer onto screen pixel pt; false when it did not get there within a second.
+bool MoveTo(POINT pt, Settle settle = Settle::Pump);
+// Left-button clicks at pt: the move, then every press and release in one batch, since the tree
+// control waits for the release inside its button-down handling. Two clicks make a double-click.
+void Click(POINT pt, Settle settle = Settle::Pump, int times = 1);
+void RightClick(POINT pt, Settle settle = Settle::Pump);
+// The left button pressed or released on its own, with a move to pt: for holding and dragging.
+void Press(POINT pt, Settle settle = Settle::Pump);
+void Release(POINT pt, Settle settle = Settle::Pump);
+void Drag(POINT from, POINT to);
+// Keys pressed in order and released in reverse order, in one batch: {VK_SHIFT, VK_ESCAPE} is Shift+Esc.
+void Keys(const std::vector<WORD>& chord, Settle settle = Settle::Pump);
+
+}  // namespace input
