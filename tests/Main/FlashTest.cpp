@@ -1,5 +1,6 @@
 // The frame flash as the screen shows it, read back from a second thread while it runs.
 #include "support/Fixture.h"
+#include "support/GdiObjects.h"
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -53,24 +54,6 @@ COLORREF Inverted(COLORREF c) { return ~c & 0xFFFFFF; }
 
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The number of live GDI objects of this process, up to a constant. Freed slots of the
-// handle table are taken again before never-used ones, which then come in increasing
-// order: probe pens take every free slot until such a run shows where the used part ends.
-int LiveGdiObjects() {
-    constexpr int kRun = 100;
-    std::vector<winsys::unique_hpen> probes;
-    int previous = -1, run = 0;
-    while (probes.size() < 20000) {
-        probes.emplace_back(::CreatePen(PS_SOLID, 1, 0));
-        const int index = LOWORD(reinterpret_cast<UINT_PTR>(probes.back().get()));
-        run = index == previous + 1 ? run + 1 : 0;
-        previous = index;
-        if (run == kRun) return (index - kRun) - (static_cast<int>(probes.size()) - kRun - 1);
-    }
-    ADD_FAILURE() << "no run of never-used GDI slots";
-    return -1;
 }
 
 TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
@@ -127,9 +110,9 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
     // The first flash may leave caches of the window system behind.
     form().FlashWindowFrame(target.get());
     const DWORD guiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-    const int liveBefore = LiveGdiObjects();
+    const int liveBefore = gdi::LiveObjects();
     for (int i = 0; i < kFlashes; ++i) form().FlashWindowFrame(target.get());
-    const int liveAfter = LiveGdiObjects();
+    const int liveAfter = gdi::LiveObjects();
     const DWORD guiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
     std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
                 liveAfter, guiBefore, guiAfter);

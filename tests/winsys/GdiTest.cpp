@@ -1,4 +1,5 @@
 // The GDI owners: what they select back, when they free, and that a cycle of them leaks nothing.
+#include "support/GdiObjects.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -59,20 +60,10 @@ TEST(GdiOwnerTest, ScopedSelectPutsThePreviousObjectBack) {
     EXPECT_EQ(::GetCurrentObject(dc.get(), OBJ_PEN), original);
 }
 
-// GetGuiResources answers 0 under Wine. There a handle with a zero high word names whatever
-// object holds that slot of the handle table, so the live objects can be counted.
-int LiveGdiObjects() {
-    if (DWORD count = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS)) return static_cast<int>(count);
-    int live = 0;
-    for (UINT_PTR slot = 1; slot <= 0xFFFF; ++slot)
-        if (::GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++live;
-    return live;
-}
-
 // The steps of a frame flash, with its Polyline left out: screen DC, pen, select, raster mode.
 template <class Extra>
 int GrowthOverFlashCycles(int cycles, Extra extra) {
-    const int before = LiveGdiObjects();
+    const int before = gdi::LiveObjects();
     for (int i = 0; i < cycles; ++i) {
         auto screen = winsys::GetWindowDC(nullptr);
         auto pen = winsys::CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
@@ -81,7 +72,7 @@ int GrowthOverFlashCycles(int cycles, Extra extra) {
         auto memory = winsys::unique_hdc(::CreateCompatibleDC(screen.get()));
         extra();
     }
-    return LiveGdiObjects() - before;
+    return gdi::LiveObjects() - before;
 }
 
 TEST(GdiOwnerTest, FlashCyclesLeaveNoObjectBehind) {
