@@ -305,12 +305,12 @@ void TMainForm::StepBusyBar() {
     PaintBox1.FillRect({BusyBarPos, 0, BusyBarPos + 30, PaintBox1.Height()}, clGray);
     // The right-hand test adds 10, not the bar's width, so the bar runs partly out of the box.
     if (BusyBarPos + 10 > PaintBox1.Width() || BusyBarPos < 0) BusyBarStep = -BusyBarStep;
-    ::UpdateWindow(Handle());
+    Update();
 }
 
 void TMainForm::ClearBusyBar() {
     PaintBox1.FillRect({0, 0, PaintBox1.Width(), PaintBox1.Height()}, Panel2.Color);
-    ::UpdateWindow(Handle());
+    Update();
 }
 
 void TMainForm::AppIdle(TObject*, bool&) { ClearBusyBar(); }
@@ -338,7 +338,7 @@ HWND TMainForm::RecordWindowUnderPointer() {
     for (int column = 0; column < 4; ++column) lsvClass.SetColumnWidth(column, LVSCW_AUTOSIZE);
     lsvClass.SetColumnWidth(4, LVSCW_AUTOSIZE_USEHEADER);
     // The new row is on the screen before the frame flashes.
-    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Repaint();
     return wnd;
 }
 

@@ -115,6 +115,10 @@ public:
     bool Focused() const { return ::GetFocus() == handle_; }
     void SetFocus() { ::SetFocus(handle_); }
     void Invalidate() { ::InvalidateRect(handle_, nullptr, TRUE); }
+    // Paints at once what waits to be repainted.
+    void Update() { ::UpdateWindow(handle_); }
+    // Invalidates the window with its children and paints them at once.
+    void Repaint() { ::RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
     // The one paint routine of a window of our own class, for WM_PAINT and WM_PRINTCLIENT:
     // the background, then the drawn children in z-order.
