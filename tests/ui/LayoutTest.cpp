@@ -1,5 +1,6 @@
-// The main window's strips at start and after the window is resized.
+// The main window's strips at start and after the window is resized, and its focus order.
 #include "support/Fixture.h"
+#include "support/Input.h"
 
 namespace {
 
@@ -70,6 +71,26 @@ TEST_F(LayoutTest, ResizingMovesOnlyThePaneBetweenTheStrips) {
             {"pnlMsg", &f.pnlMsg, {116, 0, 469, 17}},
             {"StatusBar1", &f.StatusBar1, {w - 89, 0, w, 17}},
         });
+    }
+}
+
+// The focus starts in the tree; Tab and Shift+Tab move between the tree and the list only,
+// past the panels, images and buttons.
+TEST_F(LayoutTest, FocusStartsInTheTreeAndTabGoesBetweenTreeAndList) {
+    auto& f = form();
+    EXPECT_EQ(::GetFocus(), f.TreeView1.Handle());
+    const struct {
+        std::vector<WORD> keys;
+        const TWinControl* focused;
+    } steps[] = {
+        {{VK_TAB}, &f.lsvClass},
+        {{VK_TAB}, &f.TreeView1},
+        {{VK_SHIFT, VK_TAB}, &f.lsvClass},
+        {{VK_SHIFT, VK_TAB}, &f.TreeView1},
+    };
+    for (const auto& step : steps) {
+        input::Keys(step.keys);
+        EXPECT_EQ(::GetFocus(), step.focused->Handle()) << Narrow(step.focused->Name());
     }
 }
 
