@@ -340,8 +340,7 @@ TGraphicControl* TWinControl::GraphicControlAt(int x, int y) const {
 void TWinControl::PaintBackground(HDC dc) {
     RECT client;
     ::GetClientRect(handle_, &client);
-    ::SetBkColor(dc, ColorToRGB(Color));
-    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &client, nullptr, 0, nullptr);
+    FillSolid(dc, client, ColorToRGB(Color));
 }
 
 void TWinControl::PaintWindow(HDC dc) {
@@ -429,6 +428,11 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::EnabledChanged() {
     if (handle_) ::EnableWindow(handle_, Enabled());
+}
+
+void FillSolid(HDC dc, const RECT& r, COLORREF color) {
+    ::SetBkColor(dc, color);
+    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
 }
 
 TShiftState KeyShiftState() {

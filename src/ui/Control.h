@@ -165,6 +165,8 @@ private:
     bool aligning_ = false;
 };
 
+// Fills a rectangle with one colour, without a brush.
+void FillSolid(HDC dc, const RECT& r, COLORREF color);
 TShiftState KeyShiftState();
 TShiftState MouseShiftState(WPARAM wp);
 

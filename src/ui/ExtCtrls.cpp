@@ -3,13 +3,6 @@
 
 namespace ui {
 
-namespace {
-void FillSolid(HDC dc, const RECT& r, COLORREF color) {
-    ::SetBkColor(dc, color);
-    ::ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
-}
-}  // namespace
-
 // ---------------------------------------------------------------- TPanel
 
 TPanel::TPanel(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
