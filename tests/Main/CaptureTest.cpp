@@ -103,8 +103,7 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
     EXPECT_EQ(list.ColumnWidth(4), client.right - used);
 
     // Refresh of the tree leaves the rows alone.
-    f.btnRefreshClick(&f);
-    WaitForTree();
+    RefreshTree();
     EXPECT_EQ(Rows(f.lsvClass), expected);
 
     // Stopped, the pointer over B adds nothing; started again over A, the window recorded

@@ -46,8 +46,7 @@ protected:
         MainFormTest::SetUp();
         first_.emplace(nullptr, "first", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
         second_.emplace(nullptr, "second", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
-        form().btnRefreshClick(nullptr);
-        WaitForTree();
+        RefreshTree();
         ::SetForegroundWindow(form().Handle());
         fixture::PumpUntilIdle();
         ASSERT_EQ(::GetForegroundWindow(), form().Handle());
@@ -160,8 +159,7 @@ TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
     // Created last, so listed first: a child whose text holds the target's handle in braces.
     fixture::Window decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
     fixture::Window decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
-    f.btnRefreshClick(nullptr);
-    WaitForTree();
+    RefreshTree();
     ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, decoy.get())),
               Position(f.TreeView1, FindNode(f.TreeView1, target.get())));
 
@@ -192,8 +190,7 @@ TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
 TEST_F(FindRowTest, RealDoubleClickOnARow) {
     auto& f = form();
     fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
-    f.btnRefreshClick(nullptr);
-    WaitForTree();
+    RefreshTree();
     AddRow(target.get());
     RECT row;
     ASSERT_TRUE(ListView_GetItemRect(f.lsvClass.Handle(), 0, &row, LVIR_LABEL));
@@ -207,8 +204,7 @@ TEST_F(FindRowTest, RealDoubleClickOnARow) {
 TEST_F(FindRowTest, NoSelectedRowOrAnEmptyTreeChangesNothing) {
     auto& f = form();
     fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
-    f.btnRefreshClick(nullptr);
-    WaitForTree();
+    RefreshTree();
     const int row = AddRow(target.get());
     f.lsvClass.SetFocus();
 

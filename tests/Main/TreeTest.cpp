@@ -69,8 +69,7 @@ struct Desktop {
 class TreeTest : public MainFormTest {
 protected:
     void Pass() {
-        form().btnRefreshClick(nullptr);
-        WaitForTree();
+        RefreshTree();
     }
     TTreeView& tree() { return form().TreeView1; }
 };
@@ -162,8 +161,7 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     fixture::PumpFor(60);
     EXPECT_EQ(tree().Count(), 0) << "filled before the interval";
     // A second Refresh within the interval neither restarts it nor adds a pass.
-    form().btnRefreshClick(nullptr);
-    WaitForTree();
+    RefreshTree();
     fixture::PumpFor(250);
 
     EXPECT_GE(watch.firstTick - click, 90u);

@@ -56,8 +56,7 @@ TEST_F(DiffTest, TreeMatchesAWalkOfTheSameWindows) {
         int made = 0, owned = 0;
         ASSERT_EQ(std::sscanf(helper.ReadyLine().c_str(), "ready %d %d", &made, &owned), 2) << helper.ReadyLine();
 
-        form().btnRefreshClick(nullptr);
-        WaitForTree();
+        RefreshTree();
         const TTreeView& tree = form().TreeView1;
         std::set<std::string> listed;
         for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node)) listed.insert(tree.Text(node).substr(0, 10));

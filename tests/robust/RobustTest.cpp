@@ -37,8 +37,7 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
     const TTreeView& tree = form().TreeView1;
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
-        form().btnRefreshClick(nullptr);
-        WaitForTree();
+        RefreshTree();
         std::map<std::string, int> seen;
         int churnNodes = 0;
         for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node)) {
@@ -158,8 +157,7 @@ TEST_F(RobustTest, ShowWindowOfANodeWhoseWindowIsGone) {
     Window other(nullptr, "other", WS_POPUP | WS_VISIBLE, 20, 500, 120, 80);
     auto doomed = std::make_unique<Window>(nullptr, "doomed", WS_POPUP | WS_VISIBLE, 40, 120, 200, 150);
     WaitForTree();
-    form().btnRefreshClick(nullptr);
-    WaitForTree();
+    RefreshTree();
     HTREEITEM node = fixture::FindNode(form().TreeView1, doomed->get());
     ASSERT_NE(node, nullptr);
     form().TreeView1.Select(node);

@@ -90,6 +90,11 @@ void MainFormTest::WaitForTree() {
     PumpUntilIdle();
 }
 
+void MainFormTest::RefreshTree() {
+    form().btnRefreshClick(nullptr);
+    WaitForTree();
+}
+
 HTREEITEM FindNode(const TTreeView& tree, HWND wnd) {
     const std::string prefix = "{" + HandleText(wnd) + "}";
     for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node))

@@ -48,6 +48,8 @@ protected:
     TMainForm& form() { return *MainForm; }
     // Waits for the first tree pass that FormCreate scheduled.
     void WaitForTree();
+    // Refresh, then the pass it schedules: the tree lists the windows that exist now.
+    void RefreshTree();
 };
 
 // The node whose label starts with "{" + handle text + "}", or null.
