@@ -1,4 +1,5 @@
-# Sourced by run.sh and test.sh: set-up, then configure and build each preset in PRESETS.
+# Sourced by run.sh and test.sh: set-up, then configure and build each preset in PRESETS, then
+# the environment of scripts/env.sh.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PRESETS="${PRESETS:-win32}"
 bash "$ROOT/scripts/setup.sh"

@@ -1,0 +1,82 @@
+# Sourced: a desktop like a user's (Xvfb with a window manager, Windows-drawn frames) and a
+# Wine prefix prepared for Corvane.
+
+# Starts Xvfb on a display number that it picks itself, and openbox on it. Sets DESKTOP_DISPLAY
+# and DESKTOP_PIDS. With no window manager, Wine waits about 2 s for one on every hide and
+# destroy of a top-level window, and no title bar is on the screen.
+start_desktop() {
+  local display_file i
+  display_file=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >/dev/null 2>&1 &
+  DESKTOP_PIDS=$!
+  for i in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+  DESKTOP_DISPLAY=":$(head -n 1 "$display_file")"
+  rm -f "$display_file"
+  DISPLAY="$DESKTOP_DISPLAY" openbox --sm-disable >/dev/null 2>&1 &
+  DESKTOP_PIDS="$DESKTOP_PIDS $!"
+  # A window manager announces itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK).
+  for i in $(seq 100); do
+    DISPLAY="$DESKTOP_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "desktop: the window manager did not start on $DESKTOP_DISPLAY" >&2
+  return 1
+}
+
+# Creates the prefix when it is missing and makes its settings once (the marker names them).
+prepare_prefix() {
+  local prefix="$1" pair
+  if [ ! -f "$prefix/system.reg" ]; then
+    echo "setup: creating the Wine prefix in $prefix"
+    mkdir -p "$prefix"
+    WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+  fi
+  [ -f "$prefix/.corvane-settings-2" ] && return 0
+  (
+    export WINEPREFIX="$prefix"
+    # The Japanese fonts the program asks for. VL Gothic draws every ASCII character inside
+    # the cell at height 12; IPA Gothic puts the underscore below it, where the tree clips it.
+    for pair in "ＭＳ Ｐゴシック=VL PGothic" "ＭＳ ゴシック=VL Gothic" "MS PGothic=VL PGothic" "MS Gothic=VL Gothic"; do
+      wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
+    done
+    # Menus and tooltips use Tahoma, which has no Japanese glyphs; under a non-Japanese code
+    # page they would show a box per character without this link.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v Tahoma /t REG_MULTI_SZ /d 'VL-Gothic-Regular.ttf,VL Gothic' /f >/dev/null 2>&1
+    # Wine draws the Windows frames itself; the window manager only places the windows.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+  )
+  # The caption buttons are Marlett glyphs; this Wine loads fonts from the prefix's Fonts folder
+  # and fontconfig's, not from where fonts-wine puts them.
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+  touch "$prefix/.corvane-settings-2"
+}
+
+# Lanes for tests that run side by side: under Wine the pointer, the focus and the foreground
+# window belong to one wineserver, so each lane has a desktop and a prefix of its own. The
+# prefixes are hard-linked copies of a prepared one, with the registry files copied (wineserver
+# saves them by writing a new file and renaming it over the old one, so links stay intact).
+# Writes LANES_DIR/<n>.env for scripts/wine-run and LANES_DIR/resources.json for ctest.
+start_lanes() {
+  local prepared="$1" count="$2" n lane pids="" entries=""
+  LANES_DIR="$ROOT/build/lanes"
+  mkdir -p "$LANES_DIR"
+  for n in $(seq "$count"); do
+    lane="$LANES_DIR/$n"
+    if [ ! -f "$lane/prefix/.corvane-settings-2" ] || [ "$prepared/system.reg" -nt "$lane/prefix/.corvane-settings-2" ]; then
+      rm -rf "$lane/prefix"
+      mkdir -p "$lane"
+      cp -al "$prepared" "$lane/prefix"
+      for reg in "$prepared"/*.reg; do cp --remove-destination "$reg" "$lane/prefix/"; done
+      touch "$lane/prefix/.corvane-settings-2"
+    fi
+    start_desktop
+    pids="$pids $DESKTOP_PIDS"
+    printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" >"$LANES_DIR/$n.env"
+    entries="$entries${entries:+,}{\"id\":\"$n\",\"slots\":1}"
+  done
+  printf '{"version":{"major":1,"minor":0},"local":[{"desktop":[%s]}]}\n' "$entries" >"$LANES_DIR/resources.json"
+  LANES_PIDS="$pids"
+}
