@@ -78,7 +78,7 @@ TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
     ASSERT_EQ(::SendMessageW(form().Handle(), WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
     // Without a window manager Wine keeps the caption in the metrics but not on the screen:
     // the point there belongs to the desktop.
-    if (::WindowFromPoint(caption) != form().Handle()) GTEST_SKIP() << "the caption is not on the screen";
+    ASSERT_EQ(::WindowFromPoint(caption), form().Handle()) << "the caption is not on the screen";
     RestAt(OnGrip());
     ASSERT_EQ(Image1Look(), "highlighted");
     RestAt(caption);

@@ -48,10 +48,12 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             HWND wnd = LabelHandle(label);
             HTREEITEM parent = tree.ParentOf(node);
             HWND expected = parent ? LabelHandle(tree.Text(parent)) : ::GetDesktopWindow();
-            // Only windows that are still there can be asked who their parent is.
-            if (::IsWindow(wnd) && (!parent || ::IsWindow(expected))) {
-                EXPECT_EQ(::GetAncestor(wnd, GA_PARENT), expected) << label;
-            }
+            // A window that is gone has no parent to compare; one that dies between the two
+            // reads answers null and is gone afterwards. Any other answer must be its parent.
+            if (!::IsWindow(wnd)) continue;
+            HWND actual = ::GetAncestor(wnd, GA_PARENT);
+            if (!actual && !::IsWindow(wnd)) continue;
+            EXPECT_EQ(actual, expected) << label;
         }
         EXPECT_GT(churnNodes, 0);
     }
