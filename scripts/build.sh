@@ -6,7 +6,7 @@ bash "$ROOT/scripts/setup.sh"
 cd "$ROOT"
 for preset in $PRESETS; do
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" -j "$(nproc)"
 done
 # One Wine prefix (64-bit, so it runs both kinds of program) serves every preset.
 BUILD_DIR="$ROOT/build/${PRESETS%% *}"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the project's CI as on a bare machine: builds a minimal Debian 12 root with debootstrap,
+# clones the committed HEAD into it, and runs `bash .ci/run` there as root with CI=true, no
+# standard input and a clean environment. Prints the minutes taken and the test summary.
+# Needs root. The root is made anew in build/fresh-root each time.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+FRESH="$ROOT/build/fresh-root"
+LOG="$ROOT/build/fresh-machine.log"
+
+[ "$(id -u)" -eq 0 ] || { echo "fresh-machine: run as root (debootstrap and chroot need it)" >&2; exit 1; }
+command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends debootstrap
+
+# The mirror this machine's apt uses, read now and written nowhere.
+mirror=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '{print $2}' || true)
+[ -n "$mirror" ] || mirror=$(grep -h -m1 -E '^deb ' /etc/apt/sources.list 2>/dev/null | awk '{print $2}' || true)
+[ -n "$mirror" ] || { echo "fresh-machine: no Debian mirror found in the apt sources" >&2; exit 1; }
+
+unmount_all() {
+  for m in dev/shm dev/pts dev sys proc; do
+    mountpoint -q "$FRESH/$m" 2>/dev/null && umount -l "$FRESH/$m"
+  done
+  return 0
+}
+unmount_all
+rm -rf "$FRESH"
+mkdir -p "$FRESH"
+trap unmount_all EXIT
+
+start=$(date +%s)
+echo "fresh-machine: debootstrap --variant=minbase bookworm"
+debootstrap --variant=minbase bookworm "$FRESH" "$mirror" >"$LOG" 2>&1 || { tail -20 "$LOG"; exit 1; }
+# What the machine itself gives every program: name resolution and its apt settings.
+cp /etc/resolv.conf "$FRESH/etc/resolv.conf"
+cp /etc/apt/apt.conf.d/* "$FRESH/etc/apt/apt.conf.d/" 2>/dev/null || true
+git clone -q "$ROOT" "$FRESH/root/corvane"
+git -C "$FRESH/root/corvane" log --oneline -1
+
+mount -t proc proc "$FRESH/proc"
+mount --bind /dev "$FRESH/dev"
+mount --bind /dev/pts "$FRESH/dev/pts"
+mount --bind /sys "$FRESH/sys"
+mount -t tmpfs shm "$FRESH/dev/shm"
+
+echo "fresh-machine: bash .ci/run in the new root (log: $LOG)"
+status=0
+chroot "$FRESH" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CI=true \
+  bash -c 'cd /root/corvane && bash .ci/run' </dev/null >>"$LOG" 2>&1 || status=$?
+end=$(date +%s)
+
+grep -E 'tests passed|tests failed|The following tests FAILED|^\s+[0-9]+ - ' "$LOG" || true
+printf 'fresh-machine: %s after %d min %02d s (set-up included)\n' \
+  "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" $(((end - start) / 60)) $(((end - start) % 60))
+exit $status
