@@ -58,10 +58,11 @@ prepare_prefix() {
 # window belong to one wineserver, so each lane has a desktop and a prefix of its own. The
 # prefixes are hard-linked copies of a prepared one, with the registry files copied (wineserver
 # saves them by writing a new file and renaming it over the old one, so links stay intact).
-# Writes LANES_DIR/<n>.env for scripts/wine-run and LANES_DIR/resources.json for ctest.
+# Writes LANES_DIR/<n>.env, which scripts/wine-run reads for the lane that ctest gives a test.
 start_lanes() {
-  local prepared="$1" count="$2" n lane pids="" entries=""
+  local prepared="$1" count="$2" n lane
   LANES_DIR="$ROOT/build/lanes"
+  LANES_PIDS=""
   mkdir -p "$LANES_DIR"
   for n in $(seq "$count"); do
     lane="$LANES_DIR/$n"
@@ -73,10 +74,14 @@ start_lanes() {
       touch "$lane/prefix/.corvane-settings-2"
     fi
     start_desktop
-    pids="$pids $DESKTOP_PIDS"
+    LANES_PIDS="$LANES_PIDS $DESKTOP_PIDS"
     printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" >"$LANES_DIR/$n.env"
-    entries="$entries${entries:+,}{\"id\":\"$n\",\"slots\":1}"
   done
-  printf '{"version":{"major":1,"minor":0},"local":[{"desktop":[%s]}]}\n' "$entries" >"$LANES_DIR/resources.json"
-  LANES_PIDS="$pids"
+}
+
+# A ctest resource spec that offers lanes first..last as the resource "desktop".
+lanes_spec() {
+  local first="$1" last="$2" n entries=""
+  for n in $(seq "$first" "$last"); do entries="$entries${entries:+,}{\"id\":\"$n\",\"slots\":1}"; done
+  printf '{"version":{"major":1,"minor":0},"local":[{"desktop":[%s]}]}\n' "$entries"
 }

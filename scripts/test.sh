@@ -1,17 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the 32-bit and the 64-bit program, and runs every test
 # of both under Wine. PRESETS=win32 limits it to one; LANES sets how many tests run at once,
-# each on a desktop and Wine prefix of its own.
+# each on a desktop and Wine prefix of its own. The presets run side by side, sharing the lanes.
 set -euo pipefail
 PRESETS="${PRESETS:-win32 win64}"
 source "$(dirname "$0")/build.sh"
+read -r -a presets <<<"$PRESETS"
 lanes="${LANES:-$(( $(nproc) < 10 ? $(nproc) : 10 ))}"
+(( lanes >= ${#presets[@]} )) || lanes=${#presets[@]}
 start_lanes "$WINEPREFIX" "$lanes"
-trap 'for f in "$LANES_DIR"/*.env; do (source "$f"; wineserver -k 2>/dev/null); done
-      wineserver -k 2>/dev/null; kill $CORVANE_DESKTOP_PIDS $LANES_PIDS 2>/dev/null || true' EXIT
+# Every lane's wineserver and desktop end with the script; a lane whose server is already gone
+# is no error, and the tests' status stays the script's.
+stop_lanes() {
+  local f
+  for f in "$LANES_DIR"/*.env; do (source "$f"; wineserver -k) 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  kill $CORVANE_DESKTOP_PIDS $LANES_PIDS 2>/dev/null || true
+}
+trap stop_lanes EXIT
 export CORVANE_LANES_DIR="$LANES_DIR"
+
+share=$(( lanes / ${#presets[@]} ))
+pids=()
+for i in "${!presets[@]}"; do
+  preset="${presets[$i]}"
+  lanes_spec $(( i * share + 1 )) $(( (i + 1) * share )) >"$LANES_DIR/$preset.json"
+  ctest --preset "$preset" -j "$share" --resource-spec-file "$LANES_DIR/$preset.json" "$@" \
+    >"$ROOT/build/$preset/ctest.log" 2>&1 &
+  pids+=($!)
+done
 status=0
-for preset in $PRESETS; do
-  ctest --preset "$preset" -j "$lanes" --resource-spec-file "$LANES_DIR/resources.json" "$@" || status=$?
+for i in "${!presets[@]}"; do
+  wait "${pids[$i]}" || status=$?
+  echo "== ${presets[$i]}"
+  cat "$ROOT/build/${presets[$i]}/ctest.log"
 done
 exit $status

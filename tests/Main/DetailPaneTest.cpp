@@ -1,7 +1,9 @@
 // The detail pane: hiding and showing it with the arrows, the splitter above the list, and
 // the layout of the bottom strips through both and through resizing the window.
+#include "support/Canvas.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include <algorithm>
 
 namespace {
 
@@ -60,30 +62,21 @@ protected:
     // excluded.
     bool TextShowsOnBottomPanel() {
         ::RedrawWindow(form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        // Wine puts what was drawn on the screen while the thread waits.
-        fixture::PumpFor(50);
         RECT r;
         ::GetWindowRect(form().pnlBottom.Handle(), &r);
         ::InflateRect(&r, -3, -3);
-        const int w = r.right - r.left, h = r.bottom - r.top;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-        void* bits = nullptr;
-        HDC screen = ::GetDC(nullptr);
-        HBITMAP shot = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HGDIOBJ old = ::SelectObject(memory, shot);
-        ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
+        // Wine puts what was drawn on the screen while the thread waits, later on a busy
+        // machine: look until two looks agree.
+        std::vector<DWORD> shot, previous;
+        for (int look = 0; look < 40 && (shot.empty() || shot != previous); ++look) {
+            fixture::PumpFor(50);
+            fixture::Canvas canvas(r.right - r.left, r.bottom - r.top, RGB(0, 0, 0));
+            canvas.CopyFrom(nullptr, r);
+            previous = std::exchange(shot, canvas.Pixels());
+        }
         const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
         const DWORD textBits = GetRValue(text) << 16 | GetGValue(text) << 8 | GetBValue(text);
-        const auto* pixels = static_cast<const DWORD*>(bits);
-        bool found = false;
-        for (int i = 0; i < w * h && !found; ++i) found = (pixels[i] & 0xFFFFFF) == textBits;
-        ::DeleteObject(shot);
-        return found;
+        return std::find(shot.begin(), shot.end(), textBits) != shot.end();
     }
 };
 

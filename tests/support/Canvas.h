@@ -3,6 +3,8 @@
 #pragma once
 #include "winsys/Gdi.h"
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace fixture {
 
@@ -36,12 +38,17 @@ public:
         ::SetTextColor(dc_.get(), color);
         ::TextOutW(dc_.get(), at.x, at.y, text.data(), static_cast<int>(text.size()));
     }
-    // A part of a window's client area as it is on the screen, copied to the top-left.
+    // A part of a window's client area, or of the screen when wnd is null, copied to the top-left.
     void CopyFrom(HWND wnd, const RECT& part) {
-        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        auto screen = winsys::GetDC(wnd);
-        ::BitBlt(dc_.get(), 0, 0, part.right - part.left, part.bottom - part.top, screen.get(), part.left, part.top,
+        auto source = winsys::GetDC(wnd);
+        ::BitBlt(dc_.get(), 0, 0, part.right - part.left, part.bottom - part.top, source.get(), part.left, part.top,
                  SRCCOPY);
+    }
+    std::vector<DWORD> Pixels() const {
+        ::GdiFlush();
+        std::vector<DWORD> pixels(pixels_, pixels_ + width_ * height_);
+        for (DWORD& p : pixels) p &= 0xFFFFFF;
+        return pixels;
     }
 
 private:
@@ -55,6 +62,7 @@ private:
 
 // The ink of a part of a window as it is on the screen.
 inline int InkIn(HWND wnd, const RECT& part, COLORREF background) {
+    ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Canvas canvas(part.right - part.left, part.bottom - part.top, background);
     canvas.CopyFrom(wnd, part);
     return canvas.Ink();
