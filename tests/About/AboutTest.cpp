@@ -164,6 +164,12 @@ TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
         SCOPED_TRACE(round);
         HWND seen = nullptr;
         const int result = RunAbout({
+            // The window manager may report a passing position while it maps the dialog.
+            [looks = 0]() mutable {
+                RECT r;
+                ::GetWindowRect(frmAbout->Handle(), &r);
+                return r.left == (::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 || ++looks > 15;
+            },
             Do([&] {
                 seen = frmAbout->Handle();
                 EXPECT_FALSE(::IsWindowEnabled(main));
