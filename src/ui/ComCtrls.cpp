@@ -8,10 +8,8 @@ namespace ui {
 TImageList::TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor)
     : handle_(ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 2, 2)) {
     auto bitmap = LoadBitmapResource(resource);
-    ImageList_AddMasked(handle_, bitmap.get(), maskColor);
+    ImageList_AddMasked(handle_.get(), bitmap.get(), maskColor);
 }
-
-TImageList::~TImageList() { ImageList_Destroy(handle_); }
 
 // ---------------------------------------------------------------- TTreeView
 

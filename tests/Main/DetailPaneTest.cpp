@@ -69,20 +69,18 @@ protected:
         BITMAPINFO info{};
         info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
         void* bits = nullptr;
-        HDC screen = ::GetDC(nullptr);
-        HBITMAP shot = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = ::CreateCompatibleDC(screen);
-        HGDIOBJ old = ::SelectObject(memory, shot);
-        ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
+        auto screen = winsys::GetDC(nullptr);
+        winsys::unique_hbitmap shot(::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        {
+            winsys::unique_hdc memory(::CreateCompatibleDC(screen.get()));
+            auto select = winsys::SelectObject(memory.get(), shot.get());
+            ::BitBlt(memory.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
+        }
         const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
         const DWORD textBits = GetRValue(text) << 16 | GetGValue(text) << 8 | GetBValue(text);
         const auto* pixels = static_cast<const DWORD*>(bits);
         bool found = false;
         for (int i = 0; i < w * h && !found; ++i) found = (pixels[i] & 0xFFFFFF) == textBits;
-        ::DeleteObject(shot);
         return found;
     }
 };
