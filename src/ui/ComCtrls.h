@@ -33,7 +33,8 @@ public:
     void EndUpdate();
 
     HTREEITEM Selected() const;
-    // Selecting a node expands its ancestors and scrolls it into view.
+    // Selecting a node expands its ancestors (TVM_SELECTITEM expands collapsed parents) and
+    // scrolls it into view.
     void Select(HTREEITEM node);
     std::string Text(HTREEITEM node) const;
     int ImageIndex(HTREEITEM node) const;
@@ -65,6 +66,8 @@ public:
     void SetSmallImages(const TImageList& images);
     void AddColumn(const std::wstring& caption);
     int ColumnCount() const;
+    // LVSCW_AUTOSIZE fits a column to its texts; LVSCW_AUTOSIZE_USEHEADER fits it to its
+    // header, and makes the last column fill the rest of the list's width.
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
     void ShowColumnHeaders();

@@ -83,7 +83,8 @@ void TGraphicControl::SetShowHint(bool show) {
     UpdateHintTool();
 }
 
-// A tool is never deleted, only given an empty rectangle: deleting one tool of a window
+// TTF_SUBCLASS lets the tooltip watch the parent's mouse messages itself; TTM_NEWTOOLRECT moves
+// a tool. A tool is never deleted, only given an empty rectangle: deleting one tool of a window
 // ends the tooltip's subclassing of that window and so the hints of its other tools.
 void TGraphicControl::UpdateHintTool() {
     if (!hintTool_ && !showHint_) return;
@@ -279,7 +280,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return DefaultHandler(msg, wp, lp);
 }
 
-// Returns nonzero when a drawn child took the message.
+// Returns nonzero when a drawn child took the message. The capture brings the mouse up to the
+// window wherever the pointer is; WM_CAPTURECHANGED comes even for our own ReleaseCapture, so
+// the child is dropped first.
 LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     const TShiftState shift = MouseShiftState(wp);
@@ -451,12 +454,11 @@ TShiftState MouseShiftState(WPARAM wp) {
     return s;
 }
 
-}  // namespace ui
-
-namespace ui {
+// WindowFromPoint passes over hidden and disabled windows.
 TWinControl* FindVCLWindow(POINT pt) {
     for (HWND wnd = ::WindowFromPoint(pt); wnd; wnd = ::GetParent(wnd))
         if (TWinControl* control = TWinControl::FromHandle(wnd)) return control;
     return nullptr;
 }
+
 }  // namespace ui

@@ -170,10 +170,8 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color);
 TShiftState KeyShiftState();
 TShiftState MouseShiftState(WPARAM wp);
 
-}  // namespace ui
-
-namespace ui {
 // The program's own windowed control under a screen point: the window there, or the first
 // of its ancestors that belongs to a control of this program; null when there is none.
 TWinControl* FindVCLWindow(POINT pt);
+
 }  // namespace ui

@@ -7,6 +7,7 @@ namespace {
 const wchar_t kTimerClass[] = L"TTimerWindow";
 }
 
+// A message-only window (HWND_MESSAGE) is never enumerated, so the timers stay out of the window tree.
 TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enabled) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
