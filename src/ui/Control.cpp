@@ -120,6 +120,7 @@ void TGraphicControl::MouseCaptureLost() { clicking_ = false; }
 
 TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name)) {}
 
+// The windows go with their owners, after the window is detached from this object here.
 TWinControl::~TWinControl() {
     if (!handle_) return;
     if (systemProc_)
@@ -280,9 +281,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return DefaultHandler(msg, wp, lp);
 }
 
-// Returns nonzero when a drawn child took the message. The capture brings the mouse up to the
-// window wherever the pointer is; WM_CAPTURECHANGED comes even for our own ReleaseCapture, so
-// the child is dropped first.
+// Returns nonzero when a drawn child took the message. With the capture the window receives the
+// button's release wherever the pointer is; WM_CAPTURECHANGED comes even after our own
+// ReleaseCapture, so the child is let go of first and not told that it lost the capture.
 LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     const TShiftState shift = MouseShiftState(wp);
