@@ -88,9 +88,11 @@ int main() {
     Pump();
 
     const RECT r = MainForm->lsvClass.BoundsRect();
-    HWND bare = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                  WS_POPUP | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0,
-                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    winsys::unique_hwnd list(::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                               WS_POPUP | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                               0, 0, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr,
+                                               nullptr));
+    const HWND bare = list.get();
     ListView_SetExtendedListViewStyle(bare, LVS_EX_FULLROWSELECT);
     for (int column = 0; column < 5; ++column) {
         LVCOLUMNW c{};
@@ -106,7 +108,7 @@ int main() {
         const double insert = BareInsert(bare, rows);
         std::printf("%8d %14.0f %14.0f\n", rows, step, insert);
     }
-    ::DestroyWindow(bare);
+    list.reset();
     delete MainForm;
     return 0;
 }

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "CorvaneSoak";
     ::RegisterClassA(&wc);
-    HWND target = ::CreateWindowExA(0, "CorvaneSoak", "soak", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr,
-                                    nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    winsys::unique_hwnd window(::CreateWindowExA(0, "CorvaneSoak", "soak", WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                                                 200, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    const HWND target = window.get();
 
     // The first flash may leave caches of the window system behind.
     MainForm->FlashWindowFrame(target);
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
         MainForm->FlashWindowFrame(target);
         if (i % 100 == 0 || i == count) Report(i, first);
     }
-    ::DestroyWindow(target);
+    window.reset();
     delete MainForm;
     return 0;
 }

@@ -1,7 +1,7 @@
 // bench_startup: starts Corvane.exe on a desktop of 1,000 and then 10,000 extra windows and
 // prints the time until its tree is filled and its peak working set.
 #include "support/Stopwatch.h"
-#include <windows.h>
+#include "winsys/Handles.h"
 #include <commctrl.h>
 #include <psapi.h>
 #include <cstdio>
@@ -11,13 +11,13 @@
 namespace {
 
 // Hidden top-level windows with 9 children each.
-std::vector<HWND> MakeDesktop(int count) {
-    std::vector<HWND> tops;
+std::vector<winsys::unique_hwnd> MakeDesktop(int count) {
+    std::vector<winsys::unique_hwnd> tops;
     for (int made = 0; made < count; ++made) {
-        HWND parent = made % 10 ? tops.back() : nullptr;
+        HWND parent = made % 10 ? tops.back().get() : nullptr;
         HWND wnd = ::CreateWindowExA(0, "CorvaneBench", "bench window", parent ? WS_CHILD : WS_POPUP, 0, 0, 50, 50,
                                      parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        if (!parent) tops.push_back(wnd);
+        if (!parent) tops.emplace_back(wnd);
     }
     return tops;
 }
@@ -45,13 +45,14 @@ BOOL CALLBACK FindTree(HWND wnd, LPARAM context) {
 }
 
 void Run(const std::string& corvane, int count) {
-    std::vector<HWND> tops = MakeDesktop(count);
+    const std::vector<winsys::unique_hwnd> tops = MakeDesktop(count);
     STARTUPINFOA startup{sizeof startup};
     PROCESS_INFORMATION info{};
     std::string command = "\"" + corvane + "\"";
     const double start = stopwatch::Now();
     ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-    ::WaitForInputIdle(info.hProcess, 10000);
+    const winsys::unique_handle process(info.hProcess), thread(info.hThread);
+    ::WaitForInputIdle(process.get(), 10000);
 
     Found found{info.dwProcessId, nullptr};
     while (!found.tree) {
@@ -73,17 +74,14 @@ void Run(const std::string& corvane, int count) {
         ::Sleep(5);
     }
     PROCESS_MEMORY_COUNTERS memory{sizeof memory};
-    ::GetProcessMemoryInfo(info.hProcess, &memory, sizeof memory);
+    ::GetProcessMemoryInfo(process.get(), &memory, sizeof memory);
     std::printf("%6d extra windows: tree filled with %lu nodes %.2f s after CreateProcess; peak working set %.1f MiB\n",
                 count, static_cast<unsigned long>(nodes), filled - start,
                 memory.PeakWorkingSetSize / (1024.0 * 1024.0));
     std::fflush(stdout);
 
     ::PostMessageA(::GetAncestor(found.tree, GA_ROOT), WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(info.hProcess, 10000) != WAIT_OBJECT_0) ::TerminateProcess(info.hProcess, 1);
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
-    for (HWND top : tops) ::DestroyWindow(top);
+    if (::WaitForSingleObject(process.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.get(), 1);
 }
 
 }  // namespace

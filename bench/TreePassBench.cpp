@@ -19,16 +19,16 @@ HWND Make(HWND parent, const char* text) {
 
 // 300 top-level windows with 10 descendants each: 7 direct children and a chain of 3 below the
 // first, which puts the deepest window 4 levels down.
-std::vector<HWND> BuildDesktop() {
+std::vector<winsys::unique_hwnd> BuildDesktop() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = kClass;
     ::RegisterClassA(&wc);
-    std::vector<HWND> tops;
+    std::vector<winsys::unique_hwnd> tops;
     for (int t = 0; t < 300; ++t) {
         HWND top = Make(nullptr, "bench top");
-        tops.push_back(top);
+        tops.emplace_back(top);
         HWND first = Make(top, "child 0");
         for (int c = 1; c < 7; ++c) Make(top, "child");
         HWND deeper = first;
@@ -79,7 +79,7 @@ BOOL CALLBACK PartTopLevelProc(HWND wnd, LPARAM) {
 int main() {
     Application->Initialize();
     Application->Title = L"Corvane";
-    const std::vector<HWND> desktop = BuildDesktop();
+    const std::vector<winsys::unique_hwnd> desktop = BuildDesktop();
     MainForm = new TMainForm();
     Application->MainForm = MainForm;
     MainForm->ShowWithCommand(SW_SHOWNORMAL);
@@ -129,6 +129,5 @@ int main() {
     std::printf("peak working set %.1f MB\n", memory.PeakWorkingSetSize / 1048576.0);
 
     delete MainForm;
-    for (HWND top : desktop) ::DestroyWindow(top);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Main.h"
 #include "About.h"
+#include "Fonts.h"
 #include "winsys/WinSys.h"
 #include <cstdio>
 
@@ -9,18 +10,15 @@ bool BarHover = false;
 std::int32_t BusyBarPos = 0;
 std::int32_t BusyBarStep = 1;
 
+// The values of the definitions above: a new variable gets its line here too.
+void ResetModuleState() {
+    LastCapturedWindow = nullptr;
+    BarHover = false;
+    BusyBarPos = 0;
+    BusyBarStep = 1;
+}
+
 namespace {
-
-HFONT MakeFont(const wchar_t* face, BYTE pitch) {
-    return ::CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitch | FF_DONTCARE, face);
-}
-
-// The fonts live as long as the program.
-HFONT TreeFont() {
-    static HFONT font = MakeFont(L"ＭＳ ゴシック", FIXED_PITCH);
-    return font;
-}
 
 // A top-level window whose text is empty or only blanks and control characters gets image 1.
 int TopLevelImage(const std::string& text) {
@@ -36,11 +34,6 @@ HWND HandleFromLabel(const std::string& label) {
 }
 
 }  // namespace
-
-HFONT FormFont() {
-    static HFONT font = MakeFont(L"ＭＳ Ｐゴシック", DEFAULT_PITCH);
-    return font;
-}
 
 std::string HandleText(HWND wnd) {
     char text[9];

@@ -130,11 +130,10 @@ std::string HandleText(HWND wnd);
 // "{" + handle text + "}{" + class name + "}{" + window text + "}", nothing escaped.
 std::string NodeLabel(HWND wnd, const std::string& className, const std::string& text);
 
-// "ＭＳ Ｐゴシック", height -12, Shift-JIS: the font of the main window and of the About dialog.
-HFONT FormFont();
-
 extern TMainForm* MainForm;
 extern HWND LastCapturedWindow;
 extern bool BarHover;
 extern std::int32_t BusyBarPos;
 extern std::int32_t BusyBarStep;
+// Gives the module-level variables above their values at load again.
+void ResetModuleState();

@@ -5,16 +5,16 @@ namespace ui {
 
 // ---------------------------------------------------------------- TImageList
 
+// ImageList_AddMasked sets the mask bit of every pixel of maskColor, so those pixels are transparent.
 TImageList::TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor)
     : handle_(ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 2, 2)) {
     auto bitmap = LoadBitmapResource(resource);
-    ImageList_AddMasked(handle_, bitmap.get(), maskColor);
+    ImageList_AddMasked(handle_.get(), bitmap.get(), maskColor);
 }
-
-TImageList::~TImageList() { ImageList_Destroy(handle_); }
 
 // ---------------------------------------------------------------- TTreeView
 
+// The ...A messages carry texts in the ANSI code page though the control is a Unicode window.
 TTreeView::TTreeView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
     TabStop = true;
     CreateSystemWindow(WC_TREEVIEWW,
@@ -63,8 +63,14 @@ TVITEMA TTreeView::Item(HTREEITEM node, UINT mask, char* text, int size) const {
     return item;
 }
 
+// Texts are read into buffers of these sizes and come back cut when longer. A window's class
+// name and text are read with at most 255 bytes each, so a node that holds both, with a
+// handle and separators, fits in 1024 and a list cell that holds one of them in 512.
+constexpr int kNodeTextSize = 1024;
+constexpr int kCellTextSize = 512;
+
 std::string TTreeView::Text(HTREEITEM node) const {
-    char buffer[1024] = {};
+    char buffer[kNodeTextSize] = {};
     Item(node, TVIF_TEXT, buffer, sizeof buffer);
     return buffer;
 }
@@ -84,6 +90,8 @@ HTREEITEM TTreeView::Next(HTREEITEM node) const {
     return nullptr;
 }
 
+// The tree sends the A or the W form of a notification as its parent answered WM_NOTIFYFORMAT;
+// itemNew.hItem lies at the same place in both.
 LRESULT TTreeView::Notify(NMHDR* hdr) {
     if ((hdr->code == TVN_SELCHANGEDW || hdr->code == TVN_SELCHANGEDA) && OnChange)
         OnChange(this, reinterpret_cast<NMTREEVIEWW*>(hdr)->itemNew.hItem);
@@ -92,6 +100,8 @@ LRESULT TTreeView::Notify(NMHDR* hdr) {
 
 // ---------------------------------------------------------------- TListView
 
+// A style changed with SetWindowLong, such as LVS_NOCOLUMNHEADER, takes effect with SetWindowPos
+// and SWP_FRAMECHANGED.
 TListView::TListView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
     TabStop = true;
     CreateSystemWindow(WC_LISTVIEWW,
@@ -164,7 +174,7 @@ int TListView::ImageIndex(int row) const {
 }
 
 std::string TListView::Text(int row, int column) const {
-    char buffer[512] = {};
+    char buffer[kCellTextSize] = {};
     LVITEMA item{};
     item.iSubItem = column;
     item.pszText = buffer;
@@ -187,6 +197,7 @@ LRESULT TListView::Notify(NMHDR* hdr) {
 
 // ---------------------------------------------------------------- TStatusBar
 
+// A part whose right edge is -1 reaches the bar's right border.
 TStatusBar::TStatusBar(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
     CreateSystemWindow(STATUSCLASSNAMEW, CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER | SBARS_SIZEGRIP, 0);
     int edge = -1;

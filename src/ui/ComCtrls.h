@@ -2,6 +2,7 @@
 // Item texts are bytes of the system's ANSI code page, as read from other windows.
 #pragma once
 #include "ui/Control.h"
+#include "winsys/Handles.h"
 #include <commctrl.h>
 
 namespace ui {
@@ -10,14 +11,11 @@ class TImageList : public TObject {
 public:
     // Masked images of the given size, cut from a bitmap resource; maskColor is transparent.
     TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor);
-    ~TImageList() override;
-    TImageList(const TImageList&) = delete;
-    TImageList& operator=(const TImageList&) = delete;
-    HIMAGELIST Handle() const { return handle_; }
-    int Count() const { return ImageList_GetImageCount(handle_); }
+    HIMAGELIST Handle() const { return handle_.get(); }
+    int Count() const { return ImageList_GetImageCount(handle_.get()); }
 
 private:
-    HIMAGELIST handle_;
+    winsys::unique_himagelist handle_;
 };
 
 class TTreeView : public TWinControl {
@@ -35,7 +33,8 @@ public:
     void EndUpdate();
 
     HTREEITEM Selected() const;
-    // Selecting a node expands its ancestors and scrolls it into view.
+    // Selecting a node expands its ancestors (TVM_SELECTITEM expands collapsed parents) and
+    // scrolls it into view.
     void Select(HTREEITEM node);
     std::string Text(HTREEITEM node) const;
     int ImageIndex(HTREEITEM node) const;
@@ -67,6 +66,8 @@ public:
     void SetSmallImages(const TImageList& images);
     void AddColumn(const std::wstring& caption);
     int ColumnCount() const;
+    // LVSCW_AUTOSIZE fits a column to its texts; LVSCW_AUTOSIZE_USEHEADER fits it to its
+    // header, and makes the last column fill the rest of the list's width.
     void SetColumnWidth(int column, int width);
     int ColumnWidth(int column) const;
     void ShowColumnHeaders();

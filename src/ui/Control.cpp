@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 #include "ui/Forms.h"
+#include "winsys/Gdi.h"
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
@@ -82,7 +83,8 @@ void TGraphicControl::SetShowHint(bool show) {
     UpdateHintTool();
 }
 
-// A tool is never deleted, only given an empty rectangle: deleting one tool of a window
+// TTF_SUBCLASS lets the tooltip watch the parent's mouse messages itself; TTM_NEWTOOLRECT moves
+// a tool. A tool is never deleted, only given an empty rectangle: deleting one tool of a window
 // ends the tooltip's subclassing of that window and so the hints of its other tools.
 void TGraphicControl::UpdateHintTool() {
     if (!hintTool_ && !showHint_) return;
@@ -118,15 +120,14 @@ void TGraphicControl::MouseCaptureLost() { clicking_ = false; }
 
 TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name)) {}
 
+// The windows go with their owners, after the window is detached from this object here.
 TWinControl::~TWinControl() {
     if (!handle_) return;
     if (systemProc_)
-        ::SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+        ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
     else
-        ::SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-    ::RemovePropW(handle_, kControlProp);
-    if (hintWindow_) ::DestroyWindow(hintWindow_);
-    ::DestroyWindow(handle_);
+        ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
+    ::RemovePropW(handle_.get(), kControlProp);
 }
 
 TWinControl* TWinControl::FromHandle(HWND wnd) {
@@ -148,18 +149,18 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr,
                       instance, this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_, kControlProp, this);
+    ::SetPropW(handle_.get(), kControlProp, this);
     FontChanged();
 }
 
 void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWORD exStyle) {
     if (Visible()) style |= WS_VISIBLE;
-    handle_ = ::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
-                                Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    handle_.reset(::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
+                                    Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_, kControlProp, this);
+    ::SetPropW(handle_.get(), kControlProp, this);
     systemProc_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+        ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();
 }
 
@@ -176,7 +177,7 @@ LRESULT TWinControl::Dispatch(TWinControl* self, HWND, UINT msg, WPARAM wp, LPAR
 LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->handle_ = wnd;
+        self->handle_.reset(wnd);
         ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
@@ -188,8 +189,8 @@ LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
-    return systemProc_ ? ::CallWindowProcW(systemProc_, handle_, msg, wp, lp)
-                       : ::DefWindowProcW(handle_, msg, wp, lp);
+    return systemProc_ ? ::CallWindowProcW(systemProc_, handle_.get(), msg, wp, lp)
+                       : ::DefWindowProcW(handle_.get(), msg, wp, lp);
 }
 
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -200,7 +201,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         const auto& pos = *reinterpret_cast<WINDOWPOS*>(lp);
         if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
             RECT r;
-            ::GetWindowRect(handle_, &r);
+            ::GetWindowRect(handle_.get(), &r);
             if (Parent()) ::MapWindowPoints(nullptr, Parent()->Handle(), reinterpret_cast<POINT*>(&r), 2);
             bounds_ = r;
         }
@@ -211,10 +212,8 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_PAINT:
         if (own) {
-            PAINTSTRUCT ps;
-            HDC dc = ::BeginPaint(handle_, &ps);
-            PaintWindow(dc);
-            ::EndPaint(handle_, &ps);
+            auto paint = winsys::BeginPaint(handle_.get());
+            PaintWindow(paint.get());
             return 0;
         }
         break;
@@ -229,7 +228,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
-        if (hdr->hwndFrom == hintWindow_ && hdr->code == TTN_GETDISPINFOW) {
+        if (hdr->hwndFrom == hintWindow_.get() && hdr->code == TTN_GETDISPINFOW) {
             // The tool's id is the address of a drawn child, which may be gone by now.
             auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lp);
             for (TControl* child : children_)
@@ -263,7 +262,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (own && LOWORD(lp) == HTCLIENT) {
             POINT pt;
             ::GetCursorPos(&pt);
-            ::ScreenToClient(handle_, &pt);
+            ::ScreenToClient(handle_.get(), &pt);
             if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor) {
                 ::SetCursor(::LoadCursorW(nullptr, c->Cursor));
                 return TRUE;
@@ -282,7 +281,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return DefaultHandler(msg, wp, lp);
 }
 
-// Returns nonzero when a drawn child took the message.
+// Returns nonzero when a drawn child took the message. With the capture the window receives the
+// button's release wherever the pointer is; WM_CAPTURECHANGED comes even after our own
+// ReleaseCapture, so the child is let go of first and not told that it lost the capture.
 LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     const TShiftState shift = MouseShiftState(wp);
@@ -294,7 +295,7 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
         if (auto* c = mouseControl_ ? mouseControl_ : GraphicControlAt(x, y)) {
             mouseControl_ = c;
-            ::SetCapture(handle_);
+            ::SetCapture(handle_.get());
             c->MouseDown(button, shift, x - c->Left(), y - c->Top());
             return 1;
         }
@@ -321,11 +322,11 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
 
 HWND TWinControl::HintWindow() {
     if (!hintWindow_)
-        hintWindow_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
-                                        ::GetModuleHandleW(nullptr), nullptr);
-    return hintWindow_;
+        hintWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                            CW_USEDEFAULT, CW_USEDEFAULT, handle_.get(), nullptr,
+                                            ::GetModuleHandleW(nullptr), nullptr));
+    return hintWindow_.get();
 }
 
 TGraphicControl* TWinControl::GraphicControlAt(int x, int y) const {
@@ -339,7 +340,7 @@ TGraphicControl* TWinControl::GraphicControlAt(int x, int y) const {
 
 void TWinControl::PaintBackground(HDC dc) {
     RECT client;
-    ::GetClientRect(handle_, &client);
+    ::GetClientRect(handle_.get(), &client);
     FillSolid(dc, client, ColorToRGB(Color));
 }
 
@@ -361,7 +362,7 @@ void TWinControl::PaintWindow(HDC dc) {
 
 RECT TWinControl::AlignRect() const {
     RECT r{};
-    if (handle_) ::GetClientRect(handle_, &r);
+    if (handle_) ::GetClientRect(handle_.get(), &r);
     return r;
 }
 
@@ -411,7 +412,7 @@ void TWinControl::SetFont(HFONT font) {
 
 void TWinControl::FontChanged() {
     if (!handle_) return;
-    ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    ::SendMessageW(handle_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
     for (TControl* c : children_)
         if (auto* w = dynamic_cast<TWinControl*>(c); w && !w->font_) w->FontChanged();
     Invalidate();
@@ -419,15 +420,15 @@ void TWinControl::FontChanged() {
 
 void TWinControl::BoundsChanged(const RECT&) {
     if (handle_)
-        ::SetWindowPos(handle_, nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(handle_.get(), nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWinControl::VisibleChanged() {
-    if (handle_) ::ShowWindow(handle_, Visible() ? SW_SHOWNA : SW_HIDE);
+    if (handle_) ::ShowWindow(handle_.get(), Visible() ? SW_SHOWNA : SW_HIDE);
 }
 
 void TWinControl::EnabledChanged() {
-    if (handle_) ::EnableWindow(handle_, Enabled());
+    if (handle_) ::EnableWindow(handle_.get(), Enabled());
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
@@ -454,12 +455,11 @@ TShiftState MouseShiftState(WPARAM wp) {
     return s;
 }
 
-}  // namespace ui
-
-namespace ui {
+// WindowFromPoint passes over hidden and disabled windows.
 TWinControl* FindVCLWindow(POINT pt) {
     for (HWND wnd = ::WindowFromPoint(pt); wnd; wnd = ::GetParent(wnd))
         if (TWinControl* control = TWinControl::FromHandle(wnd)) return control;
     return nullptr;
 }
+
 }  // namespace ui

@@ -3,6 +3,7 @@
 // them, lays out its aligned children, and reflects notifications to the child they concern.
 #pragma once
 #include "ui/Types.h"
+#include "winsys/Handles.h"
 #include <vector>
 
 namespace ui {
@@ -14,8 +15,6 @@ class TControl : public TObject {
 public:
     TControl(TWinControl* parent, std::wstring name);
     ~TControl() override;
-    TControl(const TControl&) = delete;
-    TControl& operator=(const TControl&) = delete;
 
     const std::wstring& Name() const { return name_; }
     TWinControl* Parent() const { return parent_; }
@@ -98,7 +97,7 @@ public:
     TWinControl(TWinControl* parent, std::wstring name);
     ~TWinControl() override;
 
-    HWND Handle() const { return handle_; }
+    HWND Handle() const { return handle_.get(); }
     bool IsWindowed() const override { return true; }
     static TWinControl* FromHandle(HWND wnd);
 
@@ -112,13 +111,13 @@ public:
 
     TColor Color = clBtnFace;
     bool TabStop = false;
-    bool Focused() const { return ::GetFocus() == handle_; }
-    void SetFocus() { ::SetFocus(handle_); }
-    void Invalidate() { ::InvalidateRect(handle_, nullptr, TRUE); }
+    bool Focused() const { return ::GetFocus() == Handle(); }
+    void SetFocus() { ::SetFocus(Handle()); }
+    void Invalidate() { ::InvalidateRect(Handle(), nullptr, TRUE); }
     // Paints at once what waits to be repainted.
-    void Update() { ::UpdateWindow(handle_); }
+    void Update() { ::UpdateWindow(Handle()); }
     // Invalidates the window with its children and paints them at once.
-    void Repaint() { ::RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void Repaint() { ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
     // The one paint routine of a window of our own class, for WM_PAINT and WM_PRINTCLIENT:
     // the background, then the drawn children in z-order.
@@ -156,8 +155,9 @@ private:
     // The tooltip of the drawn children that show their hints, made on first use.
     HWND HintWindow();
 
-    HWND handle_ = nullptr;
-    HWND hintWindow_ = nullptr;
+    winsys::unique_hwnd handle_;
+    // Declared after handle_, so destroyed before the window that owns it.
+    winsys::unique_hwnd hintWindow_;
     WNDPROC systemProc_ = nullptr;
     HFONT font_ = nullptr;
     std::vector<TControl*> children_;
@@ -170,10 +170,8 @@ void FillSolid(HDC dc, const RECT& r, COLORREF color);
 TShiftState KeyShiftState();
 TShiftState MouseShiftState(WPARAM wp);
 
-}  // namespace ui
-
-namespace ui {
 // The program's own windowed control under a screen point: the window there, or the first
 // of its ancestors that belongs to a control of this program; null when there is none.
 TWinControl* FindVCLWindow(POINT pt);
+
 }  // namespace ui

@@ -94,6 +94,7 @@ std::vector<TWinControl*> TForm::TabStops() const {
     return stops;
 }
 
+// BM_CLICK clicks a button as the mouse would: its parent receives BN_CLICKED.
 bool TForm::DialogKey(WORD key, TShiftState shift) {
     if (key == VK_RETURN && shift == 0 && DefaultButton && DefaultButton->Enabled()) {
         ::SendMessageW(DefaultButton->Handle(), BM_CLICK, 0, 0);
@@ -146,7 +147,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (LOWORD(wp) == WA_INACTIVE) {
             HWND focus = ::GetFocus();
             if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
-        } else if (!HIWORD(wp)) {
+        } else if (!HIWORD(wp)) {  // the high word is nonzero while the form is minimized
             if (lastFocus_ && ::IsWindow(lastFocus_) && ::IsWindowEnabled(lastFocus_)) {
                 ::SetFocus(lastFocus_);
             } else if (auto stops = TabStops(); !stops.empty()) {

@@ -19,10 +19,6 @@ void TMenuItem::SetEnabled(bool enabled) {
 
 TMainMenu::TMainMenu() : handle_(::CreateMenu()) {}
 
-TMainMenu::~TMainMenu() {
-    if (handle_) ::DestroyMenu(handle_);
-}
-
 void TMainMenu::Add(TMenuItem& menu, std::initializer_list<TMenuItem*> items) {
     HMENU popup = ::CreatePopupMenu();
     for (TMenuItem* item : items) {
@@ -35,8 +31,8 @@ void TMainMenu::Add(TMenuItem& menu, std::initializer_list<TMenuItem*> items) {
         item->menu_ = popup;
         items_.push_back(item);
     }
-    ::AppendMenuW(handle_, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), menu.caption_.c_str());
-    menu.menu_ = handle_;
+    ::AppendMenuW(handle_.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), menu.caption_.c_str());
+    menu.menu_ = handle_.get();
     items_.push_back(&menu);
 }
 

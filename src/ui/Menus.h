@@ -1,6 +1,7 @@
 // The menu bar: items with captions, enabled flags and click events.
 #pragma once
 #include "ui/Types.h"
+#include "winsys/Handles.h"
 #include <initializer_list>
 #include <vector>
 
@@ -31,17 +32,14 @@ private:
 class TMainMenu : public TObject {
 public:
     TMainMenu();
-    ~TMainMenu() override;
-    TMainMenu(const TMainMenu&) = delete;
-    TMainMenu& operator=(const TMainMenu&) = delete;
 
-    HMENU Handle() const { return handle_; }
+    HMENU Handle() const { return handle_.get(); }
     void Add(TMenuItem& menu, std::initializer_list<TMenuItem*> items);
     // Runs the click of the item with this command; false when no item has it.
     bool DispatchCommand(UINT command);
 
 private:
-    HMENU handle_;
+    winsys::unique_hmenu handle_;
     std::vector<TMenuItem*> items_;
 };
 

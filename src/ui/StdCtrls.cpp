@@ -5,6 +5,7 @@ namespace ui {
 
 // ---------------------------------------------------------------- TEdit
 
+// An enabled, writable edit box asks its parent for its colours with WM_CTLCOLOREDIT.
 TEdit::TEdit(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
     TabStop = true;
     CreateSystemWindow(L"EDIT", ES_AUTOHSCROLL, 0);
@@ -17,6 +18,8 @@ HBRUSH TEdit::CtlColor(HDC dc) {
 
 // ---------------------------------------------------------------- TBitBtn
 
+// A BS_OWNERDRAW button takes no other button style and has its parent draw every change of
+// its look through WM_DRAWITEM.
 namespace {
 constexpr int kGlyphSpacing = 4;
 }

@@ -7,6 +7,7 @@ namespace {
 const wchar_t kTimerClass[] = L"TTimerWindow";
 }
 
+// A message-only window (HWND_MESSAGE) is never enumerated, so the timers stay out of the window tree.
 TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enabled) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSW wc{};
@@ -16,12 +17,10 @@ TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enab
         wc.lpszClassName = kTimerClass;
         ::RegisterClassW(&wc);
     }
-    window_ = ::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_.reset(::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr));
+    ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Update();
 }
-
-TTimer::~TTimer() { ::DestroyWindow(window_); }
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -31,9 +30,9 @@ void TTimer::SetEnabled(bool enabled) {
 
 void TTimer::Update() {
     if (enabled_)
-        ::SetTimer(window_, 1, interval_, nullptr);
+        ::SetTimer(window_.get(), 1, interval_, nullptr);
     else
-        ::KillTimer(window_, 1);
+        ::KillTimer(window_.get(), 1);
 }
 
 LRESULT CALLBACK TTimer::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {

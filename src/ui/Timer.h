@@ -1,15 +1,13 @@
 // A timer whose ticks come from the message loop, through a hidden window of its own.
 #pragma once
 #include "ui/Types.h"
+#include "winsys/Handles.h"
 
 namespace ui {
 
 class TTimer : public TObject {
 public:
     TTimer(UINT interval, bool enabled);
-    ~TTimer() override;
-    TTimer(const TTimer&) = delete;
-    TTimer& operator=(const TTimer&) = delete;
 
     bool Enabled() const { return enabled_; }
     // Enabling a running timer does not restart its interval.
@@ -24,7 +22,7 @@ private:
 
     UINT interval_;
     bool enabled_;
-    HWND window_;
+    winsys::unique_hwnd window_;
 };
 
 }  // namespace ui

@@ -7,8 +7,12 @@
 
 namespace ui {
 
+// Components are never copied or moved: windows and timers keep their address.
 class TObject {
 public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
 };
 

@@ -1,37 +1,33 @@
-// Owners for GDI handles in the shape of the usual Windows RAII helpers: each owner is
-// non-copyable and movable, and frees its handle exactly once.
+// Owners for GDI objects and device contexts, and the scoped selection of an object.
 #pragma once
-#include <windows.h>
-#include <utility>
+#include "winsys/Handles.h"
 
 namespace winsys {
-
-template <class T, auto Close>
-class unique_any {
-public:
-    unique_any() = default;
-    explicit unique_any(T h) : h_(h) {}
-    unique_any(const unique_any&) = delete;
-    unique_any& operator=(const unique_any&) = delete;
-    unique_any(unique_any&& o) noexcept : h_(o.release()) {}
-    unique_any& operator=(unique_any&& o) noexcept { reset(o.release()); return *this; }
-    ~unique_any() { reset(); }
-
-    T get() const { return h_; }
-    explicit operator bool() const { return h_ != T{}; }
-    T release() { return std::exchange(h_, T{}); }
-    void reset(T h = T{}) {
-        if (h_) Close(h_);
-        h_ = h;
-    }
-
-private:
-    T h_{};
-};
 
 namespace detail {
 inline void DeleteDC(HDC dc) { ::DeleteDC(dc); }
 inline void DeleteObject(HGDIOBJ obj) { ::DeleteObject(obj); }
+
+struct WindowDC {
+    HWND wnd;
+    HDC dc;
+    explicit operator HDC() const { return dc; }
+};
+inline void ReleaseDC(const WindowDC& d) { ::ReleaseDC(d.wnd, d.dc); }
+
+struct PaintDC {
+    HWND wnd;
+    PAINTSTRUCT paint;
+    explicit operator HDC() const { return paint.hdc; }
+};
+inline void EndPaint(const PaintDC& d) { ::EndPaint(d.wnd, &d.paint); }
+
+struct Selection {
+    HDC dc;
+    HGDIOBJ previous;
+    explicit operator HGDIOBJ() const { return previous; }
+};
+inline void SelectBack(const Selection& s) { ::SelectObject(s.dc, s.previous); }
 }  // namespace detail
 
 using unique_hdc = unique_any<HDC, detail::DeleteDC>;
@@ -41,56 +37,23 @@ using unique_hfont = unique_any<HFONT, detail::DeleteObject>;
 using unique_hbitmap = unique_any<HBITMAP, detail::DeleteObject>;
 
 // A device context from GetDC or GetWindowDC, given back with ReleaseDC on the same window.
-class unique_hdc_window {
-public:
-    unique_hdc_window() = default;
-    unique_hdc_window(HWND wnd, HDC dc) : wnd_(wnd), dc_(dc) {}
-    unique_hdc_window(const unique_hdc_window&) = delete;
-    unique_hdc_window& operator=(const unique_hdc_window&) = delete;
-    unique_hdc_window(unique_hdc_window&& o) noexcept
-        : wnd_(o.wnd_), dc_(std::exchange(o.dc_, nullptr)) {}
-    unique_hdc_window& operator=(unique_hdc_window&& o) noexcept {
-        reset();
-        wnd_ = o.wnd_;
-        dc_ = std::exchange(o.dc_, nullptr);
-        return *this;
-    }
-    ~unique_hdc_window() { reset(); }
+using unique_hdc_window = unique_any<HDC, detail::ReleaseDC, detail::WindowDC>;
+inline unique_hdc_window GetDC(HWND wnd) { return unique_hdc_window({wnd, ::GetDC(wnd)}); }
+inline unique_hdc_window GetWindowDC(HWND wnd) { return unique_hdc_window({wnd, ::GetWindowDC(wnd)}); }
 
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
-    void reset() {
-        if (dc_) ::ReleaseDC(wnd_, std::exchange(dc_, nullptr));
-    }
+// The device context of a WM_PAINT, ended with EndPaint.
+using unique_hdc_paint = unique_any<HDC, detail::EndPaint, detail::PaintDC>;
+inline unique_hdc_paint BeginPaint(HWND wnd) {
+    detail::PaintDC d{wnd, {}};
+    ::BeginPaint(wnd, &d.paint);
+    return unique_hdc_paint(d);
+}
 
-private:
-    HWND wnd_ = nullptr;
-    HDC dc_ = nullptr;
-};
-
-inline unique_hdc_window GetDC(HWND wnd) { return {wnd, ::GetDC(wnd)}; }
-inline unique_hdc_window GetWindowDC(HWND wnd) { return {wnd, ::GetWindowDC(wnd)}; }
-
-// Puts the object that a SelectObject replaced back into its device context.
-class unique_select_object {
-public:
-    unique_select_object(HDC dc, HGDIOBJ previous) : dc_(dc), previous_(previous) {}
-    unique_select_object(const unique_select_object&) = delete;
-    unique_select_object& operator=(const unique_select_object&) = delete;
-    unique_select_object(unique_select_object&& o) noexcept
-        : dc_(o.dc_), previous_(std::exchange(o.previous_, nullptr)) {}
-    unique_select_object& operator=(unique_select_object&&) = delete;
-    ~unique_select_object() {
-        if (previous_) ::SelectObject(dc_, previous_);
-    }
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
+// Puts the object that a SelectObject replaced back into its device context. get() is that
+// previous object.
+using unique_select_object = unique_any<HGDIOBJ, detail::SelectBack, detail::Selection>;
 [[nodiscard]] inline unique_select_object SelectObject(HDC dc, HGDIOBJ obj) {
-    return {dc, ::SelectObject(dc, obj)};
+    return unique_select_object({dc, ::SelectObject(dc, obj)});
 }
 
 }  // namespace winsys

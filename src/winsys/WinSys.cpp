@@ -56,10 +56,6 @@ std::optional<RECT> GetWindowRect(HWND wnd) {
 void Sleep(DWORD ms) { ::Sleep(ms); }
 void SetForegroundWindow(HWND wnd) { ::SetForegroundWindow(wnd); }
 
-}  // namespace winsys
-
-namespace winsys {
-
 unique_hpen CreatePen(int style, int width, COLORREF color) { return unique_hpen(::CreatePen(style, width, color)); }
 void SetROP2(HDC dc, int mode) { ::SetROP2(dc, mode); }
 

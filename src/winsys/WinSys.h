@@ -43,10 +43,6 @@ std::optional<RECT> GetWindowRect(HWND wnd);
 void Sleep(DWORD ms);
 void SetForegroundWindow(HWND wnd);
 
-}  // namespace winsys
-
-namespace winsys {
-
 // Drawing on the screen.
 unique_hpen CreatePen(int style, int width, COLORREF color);
 void SetROP2(HDC dc, int mode);

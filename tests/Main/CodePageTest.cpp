@@ -2,6 +2,7 @@
 // they are wide strings throughout, so the menu, the captions and the About dialog still show
 // exactly the Japanese strings. Runs in a ctest entry of its own; the rest stays at 932.
 #include "About.h"
+#include "Fonts.h"
 #include "support/Canvas.h"
 #include "support/Fixture.h"
 #include <commctrl.h>

@@ -19,14 +19,13 @@ class ScreenSampler {
 public:
     explicit ScreenSampler(std::vector<POINT> points) : points_(std::move(points)) {
         thread_ = std::thread([this] {
-            HDC screen = ::GetWindowDC(nullptr);
+            auto screen = winsys::GetWindowDC(nullptr);
             while (!stop_) {
                 std::vector<COLORREF> row;
-                for (POINT pt : points_) row.push_back(::GetPixel(screen, pt.x, pt.y));
+                for (POINT pt : points_) row.push_back(::GetPixel(screen.get(), pt.x, pt.y));
                 samples_.push_back(std::move(row));
                 ::Sleep(3);
             }
-            ::ReleaseDC(nullptr, screen);
         });
     }
     ~ScreenSampler() { Stop(); }

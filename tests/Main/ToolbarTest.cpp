@@ -15,9 +15,7 @@ std::vector<DWORD> PictureBits(const TImage& image) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
     std::vector<DWORD> bits(size.cx * size.cy);
-    HDC screen = ::GetDC(nullptr);
-    ::GetDIBits(screen, picture, 0, size.cy, bits.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
+    ::GetDIBits(winsys::GetDC(nullptr).get(), picture, 0, size.cy, bits.data(), &info, DIB_RGB_COLORS);
     return bits;
 }
 

@@ -85,4 +85,20 @@ TEST_F(DiffTest, TreeMatchesAWalkOfTheSameWindows) {
     }
 }
 
+// A helper's input is closed before it is waited for, so it ends by itself with code 0; were it
+// waited for first, the wait would run out and the helper be ended with code 1.
+TEST(HelperProcessTest, ClosingItsInputEndsTheHelperBeforeTheWait) {
+    winsys::unique_handle process;
+    {
+        HelperProcess helper("diff_fixture.exe", "1");
+        ASSERT_EQ(helper.ReadyLine().rfind("ready ", 0), 0u) << helper.ReadyLine();
+        process.reset(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, helper.Id()));
+        ASSERT_TRUE(process);
+    }
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 0), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ASSERT_TRUE(::GetExitCodeProcess(process.get(), &code));
+    EXPECT_EQ(code, 0u);
+}
+
 }  // namespace

@@ -77,23 +77,26 @@ public:
         const std::string folder = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "..\\";
         std::string command = "\"" + folder + "Corvane.exe\"";
         STARTUPINFOA startup{sizeof startup};
-        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info_);
+        PROCESS_INFORMATION info{};
+        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info);
+        process_.reset(info.hProcess);
+        thread_.reset(info.hThread);
+        id_ = info.dwProcessId;
     }
+    // A program that a test left running is ended.
     ~CorvaneProcess() {
-        if (info_.hProcess && ::WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0)
-            ::TerminateProcess(info_.hProcess, 1);
-        ::CloseHandle(info_.hThread);
-        ::CloseHandle(info_.hProcess);
+        if (process_ && ::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 1);
     }
-    HANDLE Process() const { return info_.hProcess; }
+    HANDLE Process() const { return process_.get(); }
     HWND FindMainWindow() const {
-        Found found{info_.dwProcessId, nullptr};
+        Found found{id_, nullptr};
         winsys::EnumWindows(FindMainForm, reinterpret_cast<LPARAM>(&found));
         return found.wnd;
     }
 
 private:
-    PROCESS_INFORMATION info_{};
+    DWORD id_ = 0;
+    winsys::unique_handle process_, thread_;
 };
 
 class E2ETest : public ::testing::Test {

@@ -10,29 +10,22 @@ constexpr int kTextMax = 1024;
 Remote::Remote(HWND anyWindowOfProcess) {
     DWORD id = 0;
     ::GetWindowThreadProcessId(anyWindowOfProcess, &id);
-    process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-    if (process_)
-        block_ = static_cast<char*>(
-            ::VirtualAllocEx(process_, nullptr, kRecordSpace + kTextMax, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    process_.reset(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
+    if (process_) block_ = winsys::VirtualAllocEx(process_.get(), kRecordSpace + kTextMax);
 }
 
-Remote::~Remote() {
-    if (block_) ::VirtualFreeEx(process_, block_, 0, MEM_RELEASE);
-    if (process_) ::CloseHandle(process_);
-}
-
-char* Remote::TextBuffer() const { return block_ + kRecordSpace; }
+char* Remote::TextBuffer() const { return Block() + kRecordSpace; }
 
 LRESULT Remote::Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t size, std::string* text) const {
     if (!block_) return 0;
     const char empty = 0;
-    ::WriteProcessMemory(process_, block_, record, size, nullptr);
-    ::WriteProcessMemory(process_, TextBuffer(), &empty, 1, nullptr);
-    const LRESULT result = ::SendMessageA(wnd, msg, wParam, reinterpret_cast<LPARAM>(block_));
-    ::ReadProcessMemory(process_, block_, record, size, nullptr);
+    ::WriteProcessMemory(process_.get(), Block(), record, size, nullptr);
+    ::WriteProcessMemory(process_.get(), TextBuffer(), &empty, 1, nullptr);
+    const LRESULT result = ::SendMessageA(wnd, msg, wParam, reinterpret_cast<LPARAM>(Block()));
+    ::ReadProcessMemory(process_.get(), Block(), record, size, nullptr);
     if (text) {
         char buffer[kTextMax] = {};
-        ::ReadProcessMemory(process_, TextBuffer(), buffer, kTextMax - 1, nullptr);
+        ::ReadProcessMemory(process_.get(), TextBuffer(), buffer, kTextMax - 1, nullptr);
         *text = buffer;
     }
     return result;

@@ -1,7 +1,7 @@
 // Reading another process's tree view and list view: the item records and text buffers live
 // in a block of that process's memory, since the controls dereference them in their own process.
 #pragma once
-#include <windows.h>
+#include "winsys/Handles.h"
 #include <commctrl.h>
 #include <string>
 
@@ -11,9 +11,6 @@ class Remote {
 public:
     // Opens the process that owns the window and reserves a block of its memory.
     explicit Remote(HWND anyWindowOfProcess);
-    ~Remote();
-    Remote(const Remote&) = delete;
-    Remote& operator=(const Remote&) = delete;
 
     int TreeCount(HWND tree) const;
     HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code) const;
@@ -30,8 +27,11 @@ private:
     LRESULT Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t size, std::string* text) const;
     char* TextBuffer() const;
 
-    HANDLE process_ = nullptr;
-    char* block_ = nullptr;
+    char* Block() const { return static_cast<char*>(block_.get()); }
+
+    // The process outlives its block: members are destroyed in reverse order.
+    winsys::unique_handle process_;
+    winsys::unique_virtualalloc_ex block_;
 };
 
 }  // namespace e2e

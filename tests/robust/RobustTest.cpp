@@ -138,15 +138,14 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
 bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<void()>& action) {
     std::atomic<bool> done{false}, changed{false};
     std::thread watcher([&] {
-        HDC screen = ::GetWindowDC(nullptr);
+        auto screen = winsys::GetWindowDC(nullptr);
         std::vector<COLORREF> before;
-        for (POINT p : points) before.push_back(::GetPixel(screen, p.x, p.y));
+        for (POINT p : points) before.push_back(::GetPixel(screen.get(), p.x, p.y));
         while (!done && !changed) {
             for (size_t i = 0; i < points.size(); ++i)
-                if (::GetPixel(screen, points[i].x, points[i].y) != before[i]) changed = true;
+                if (::GetPixel(screen.get(), points[i].x, points[i].y) != before[i]) changed = true;
             ::Sleep(10);
         }
-        ::ReleaseDC(nullptr, screen);
     });
     ::Sleep(30);
     action();

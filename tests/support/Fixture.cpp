@@ -65,10 +65,7 @@ Window::~Window() {
 void MainFormTest::SetUp() {
     Application->Initialize();
     Application->Title = L"Corvane";
-    LastCapturedWindow = nullptr;
-    BarHover = false;
-    BusyBarPos = 0;
-    BusyBarStep = 1;
+    ResetModuleState();
     MainForm = new TMainForm();
     Application->MainForm = MainForm;
     MainForm->ShowWithCommand(SW_SHOWNORMAL);

@@ -1,7 +1,7 @@
 // A fixture program started beside the test executable, talking over two pipes: it prints one
 // line when its windows are ready and exits when its stdin is closed.
 #pragma once
-#include <windows.h>
+#include "winsys/Handles.h"
 #include <string>
 #include <vector>
 
@@ -11,18 +11,17 @@ class HelperProcess {
 public:
     // Starts <folder of this program>\<exe> <args> and waits for its first line.
     HelperProcess(const std::string& exe, const std::string& args);
+    // Closes the helper's input, waits up to 5 s for it to exit, then ends it.
     ~HelperProcess();
-    HelperProcess(const HelperProcess&) = delete;
-    HelperProcess& operator=(const HelperProcess&) = delete;
 
     // The first line the helper printed, without its line break; "" when it died first.
     const std::string& ReadyLine() const { return ready_; }
-    DWORD Id() const { return info_.dwProcessId; }
+    DWORD Id() const { return id_; }
 
 private:
-    PROCESS_INFORMATION info_{};
-    HANDLE stdinWrite_ = nullptr;
-    HANDLE stdoutRead_ = nullptr;
+    DWORD id_ = 0;
+    winsys::unique_handle process_, thread_;
+    winsys::unique_handle stdinWrite_, stdoutRead_;
     std::string ready_;
 };
 

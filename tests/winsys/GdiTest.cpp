@@ -1,4 +1,5 @@
-// The GDI owners: what they select back, when they free, and that a cycle of them leaks nothing.
+// The handle owners: what they select back, when they free, that a record goes whole to its
+// release, and that a cycle of GDI owners leaks nothing.
 #include "support/GdiObjects.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
@@ -29,6 +30,79 @@ TEST(GdiOwnerTest, MovedOwnersFreeEachHandleExactlyOnce) {
         EXPECT_EQ(d.release(), 4);  // given up, never freed
     }  // frees 3
     EXPECT_EQ(closed, (std::vector<int>{2, 1, 3}));
+}
+
+// A handle with what its release needs besides, as the window of a GetDC or the process of a
+// VirtualAllocEx: after moves, each handle is released once and with its own context.
+struct Paired {
+    int context;
+    int handle;
+    explicit operator int() const { return handle; }
+};
+std::vector<std::pair<int, int>> released;
+void RecordRelease(const Paired& p) { released.emplace_back(p.context, p.handle); }
+using PairOwner = winsys::unique_any<int, RecordRelease, Paired>;
+
+TEST(HandleOwnerTest, ARecordIsReleasedWholeWithItsOwnContext) {
+    released.clear();
+    {
+        PairOwner a({10, 1});
+        PairOwner b(std::move(a));
+        EXPECT_FALSE(a);
+        EXPECT_EQ(b.get(), 1);
+        PairOwner c({20, 2});
+        c = std::move(b);  // releases {20, 2}, takes {10, 1}
+        EXPECT_FALSE(b);
+        EXPECT_EQ(c.get(), 1);
+        PairOwner d({30, 3});
+        const Paired given = d.release();  // given up, never released
+        EXPECT_EQ(given.context, 30);
+        EXPECT_EQ(given.handle, 3);
+        PairOwner e({40, 4});
+        *e.put() = {50, 5};  // put() releases {40, 4} before the new record is written
+        EXPECT_EQ(e.get(), 5);
+    }  // releases e's {50, 5}, then c's {10, 1}
+    EXPECT_EQ(released, (std::vector<std::pair<int, int>>{{20, 2}, {40, 4}, {50, 5}, {10, 1}}));
+}
+
+TEST(HandleOwnerTest, WindowAndKernelOwnersReleaseOnResetNotOnMove) {
+    winsys::unique_hwnd wnd(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                              ::GetModuleHandleW(nullptr), nullptr));
+    const HWND window = wnd.get();
+    ASSERT_TRUE(::IsWindow(window));
+    winsys::unique_hwnd movedWindow(std::move(wnd));
+    EXPECT_TRUE(::IsWindow(window));
+    movedWindow.reset();
+    EXPECT_FALSE(::IsWindow(window));
+
+    winsys::unique_handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const HANDLE handle = event.get();
+    DWORD flags = 0;
+    ASSERT_TRUE(::GetHandleInformation(handle, &flags));
+    winsys::unique_handle movedEvent(std::move(event));
+    EXPECT_TRUE(::GetHandleInformation(handle, &flags));
+    movedEvent.reset();
+    EXPECT_FALSE(::GetHandleInformation(handle, &flags));
+}
+
+// The block is freed in the process it was reserved in, through the process handle given with it.
+TEST(HandleOwnerTest, RemoteBlockIsFreedInItsProcess) {
+    winsys::unique_handle self(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId()));
+    ASSERT_TRUE(self);
+    auto state = [&self](void* address) {
+        MEMORY_BASIC_INFORMATION info{};
+        ::VirtualQueryEx(self.get(), address, &info, sizeof info);
+        return info.State;
+    };
+    winsys::unique_virtualalloc_ex block = winsys::VirtualAllocEx(self.get(), 4096);
+    void* const address = block.get();
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(state(address), static_cast<DWORD>(MEM_COMMIT));
+    winsys::unique_virtualalloc_ex moved(std::move(block));
+    EXPECT_EQ(state(address), static_cast<DWORD>(MEM_COMMIT));
+    moved.reset();
+    EXPECT_EQ(state(address), static_cast<DWORD>(MEM_FREE));
 }
 
 TEST(GdiOwnerTest, ResetDeletesThePen) {

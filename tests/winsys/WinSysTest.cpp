@@ -39,10 +39,11 @@ TEST(WindowTextTest, ClassNamesFillTheBuffer) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = name.c_str();
     ASSERT_NE(::RegisterClassA(&wc), 0);
-    HWND wnd = ::CreateWindowExA(0, name.c_str(), "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    winsys::unique_hwnd wnd(
+        ::CreateWindowExA(0, name.c_str(), "", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr));
     ASSERT_TRUE(wnd);
-    EXPECT_EQ(winsys::GetClassNameA(wnd), name);
-    ::DestroyWindow(wnd);
+    EXPECT_EQ(winsys::GetClassNameA(wnd.get()), name);
+    wnd.reset();  // a class with a window left cannot be unregistered
     ::UnregisterClassA(name.c_str(), wc.hInstance);
 }
 
