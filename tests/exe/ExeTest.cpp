@@ -2,6 +2,7 @@
 // against the functions it imports, the loader's flags, and its resources (manifest, language,
 // version block, icon). The exe lies at ..\Corvane.exe from this test's folder.
 #include "ui/Types.h"
+#include "winsys/Gdi.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -23,6 +24,10 @@ std::wstring ExePathW() {
 }
 
 constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
+
+using unique_module = winsys::unique_any<HMODULE, ::FreeLibrary>;
+using unique_actctx = winsys::unique_any<HANDLE, ::ReleaseActCtx>;
+using unique_hicon = winsys::unique_any<HICON, ::DestroyIcon>;
 
 // A Windows version as the PE header holds it: major in the high byte.
 constexpr WORD Version(int major, int minor) { return static_cast<WORD>(major << 8 | minor); }
@@ -54,7 +59,8 @@ const Since kSince[] = {
     {"KERNEL32.dll", Version(5, 0), {"IsDBCSLeadByteEx"}},
     {"KERNEL32.dll", Version(5, 1),
      {"AddVectoredExceptionHandler", "GetModuleHandleExW", "RemoveVectoredExceptionHandler", "RtlCaptureContext"}},
-    {"KERNEL32.dll", Version(5, 2), {"RtlLookupFunctionEntry", "RtlUnwindEx", "RtlVirtualUnwind", "__C_specific_handler"}},
+    {"KERNEL32.dll", Version(5, 2),
+     {"RtlLookupFunctionEntry", "RtlUnwindEx", "RtlVirtualUnwind", "__C_specific_handler"}},
     {"KERNEL32.dll", Version(6, 0), {"GetTickCount64"}},
     {"USER32.dll", Version(4, 0),
      {"AdjustWindowRectEx", "AppendMenuW", "BeginPaint", "CallWindowProcW", "CopyImage", "CreateMenu",
@@ -112,9 +118,11 @@ public:
             nt_ = nullptr;
             return;
         }
-        const DWORD first = dos->e_lfanew + offsetof(IMAGE_NT_HEADERS, OptionalHeader) + nt_->FileHeader.SizeOfOptionalHeader;
+        const DWORD first =
+            dos->e_lfanew + offsetof(IMAGE_NT_HEADERS, OptionalHeader) + nt_->FileHeader.SizeOfOptionalHeader;
         for (WORD i = 0; i < nt_->FileHeader.NumberOfSections; ++i)
-            if (const auto* s = At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER))) sections_.push_back(*s);
+            if (const auto* s = At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER)))
+                sections_.push_back(*s);
     }
     // Null when the file is not a PE image of this test's own machine type.
     const IMAGE_NT_HEADERS* Headers() const { return nt_; }
@@ -124,7 +132,8 @@ public:
     // dll!function for every import, "#n" for one imported by ordinal.
     std::vector<std::pair<std::string, std::string>> Imports() const {
         std::vector<std::pair<std::string, std::string>> imports;
-        for (DWORD at = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        DWORD at = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress;
+        for (;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
             const auto* desc = AtRva<IMAGE_IMPORT_DESCRIPTOR>(at);
             if (!desc || !desc->Name) break;
             const std::string dll = String(desc->Name);
@@ -135,7 +144,8 @@ public:
                 if (IMAGE_SNAP_BY_ORDINAL(data->u1.Ordinal))
                     imports.emplace_back(dll, "#" + std::to_string(IMAGE_ORDINAL(data->u1.Ordinal)));
                 else
-                    imports.emplace_back(dll, String(static_cast<DWORD>(data->u1.AddressOfData) + offsetof(IMAGE_IMPORT_BY_NAME, Name)));
+                    imports.emplace_back(
+                        dll, String(static_cast<DWORD>(data->u1.AddressOfData) + offsetof(IMAGE_IMPORT_BY_NAME, Name)));
             }
         }
         return imports;
@@ -177,8 +187,8 @@ TEST_F(ExeHeader, StatesTheOldestWindowsThatHasEveryImport) {
     const auto& opt = exe_.Headers()->OptionalHeader;
     const WORD stated = Version(opt.MajorSubsystemVersion, opt.MinorSubsystemVersion);
     EXPECT_EQ(opt.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
-    EXPECT_EQ(VersionText(Version(opt.MajorOperatingSystemVersion, opt.MinorOperatingSystemVersion)), VersionText(stated))
-        << "the operating-system version and the subsystem version differ";
+    const WORD os = Version(opt.MajorOperatingSystemVersion, opt.MinorOperatingSystemVersion);
+    EXPECT_EQ(VersionText(os), VersionText(stated)) << "the operating-system version and the subsystem version differ";
 
     const auto imports = exe_.Imports();
     ASSERT_GT(imports.size(), 50u);
@@ -186,7 +196,8 @@ TEST_F(ExeHeader, StatesTheOldestWindowsThatHasEveryImport) {
     std::string lacking;
     for (const auto& [dll, function] : imports) {
         const WORD since = FirstWindowsWith(dll, function);
-        EXPECT_NE(since, 0) << dll << "!" << function << " is not in the table: add it with the first Windows that has it";
+        EXPECT_NE(since, 0) << dll << "!" << function
+                            << " is not in the table: add it with the first Windows that has it";
         needed = std::max(needed, since);
         if (since > stated) lacking += "\n  " + dll + "!" + function + " (from " + VersionText(since) + ")";
     }
@@ -209,7 +220,8 @@ TEST_F(ExeHeader, AslrDepAndStripped) {
     EXPECT_EQ(header.FileHeader.NumberOfSymbols, 0u);
     for (const auto& section : exe_.Sections()) {
         // Long section names, such as those of the DWARF sections, point into the symbol table.
-        const std::string name(reinterpret_cast<const char*>(section.Name), strnlen(reinterpret_cast<const char*>(section.Name), 8));
+        const char* chars = reinterpret_cast<const char*>(section.Name);
+        const std::string name(chars, strnlen(chars, IMAGE_SIZEOF_SHORT_NAME));
         EXPECT_TRUE(name.rfind(".debug", 0) != 0 && name.rfind("/", 0) != 0) << "section " << name;
     }
 }
@@ -220,20 +232,19 @@ TEST_F(ExeHeader, AslrDepAndStripped) {
 class ExeResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = ::LoadLibraryExW(ExePathW().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        module_.reset(
+            ::LoadLibraryExW(ExePathW().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
         ASSERT_TRUE(module_) << ExePath() << ": error " << ::GetLastError();
-    }
-    void TearDown() override {
-        if (module_) ::FreeLibrary(module_);
     }
     // The bytes of one resource filed under Japanese; empty when there is none.
     std::string Bytes(LPCWSTR type, LPCWSTR name) const {
-        HRSRC found = ::FindResourceExW(module_, type, name, kJapanese);
+        HRSRC found = ::FindResourceExW(module(), type, name, kJapanese);
         if (!found) return {};
-        const char* data = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
-        return std::string(data, ::SizeofResource(module_, found));
+        const char* data = static_cast<const char*>(::LockResource(::LoadResource(module(), found)));
+        return std::string(data, ::SizeofResource(module(), found));
     }
-    HMODULE module_ = nullptr;
+    HMODULE module() const { return module_.get(); }
+    unique_module module_;
 };
 
 std::string ResourceName(LPCWSTR id) {
@@ -259,14 +270,14 @@ BOOL CALLBACK AddType(HMODULE module, LPWSTR type, LONG_PTR list) {
 
 TEST_F(ExeResources, EveryResourceIsFiledUnderJapanese) {
     std::vector<Filed> resources;
-    ASSERT_TRUE(::EnumResourceTypesW(module_, AddType, reinterpret_cast<LONG_PTR>(&resources)));
+    ASSERT_TRUE(::EnumResourceTypesW(module(), AddType, reinterpret_cast<LONG_PTR>(&resources)));
     ASSERT_GT(resources.size(), 15u);
     for (const auto& r : resources)
         EXPECT_EQ(r.language, kJapanese) << "type " << r.type << ", name " << r.name;
     // The program asks for its resources in no language; the loader falls back to the one
     // there is, as it does on a Windows of any display language.
-    EXPECT_TRUE(::FindResourceW(module_, L"MAINICON", RT_GROUP_ICON));
-    EXPECT_TRUE(::FindResourceW(module_, L"TREE_IMAGES", RT_BITMAP));
+    EXPECT_TRUE(::FindResourceW(module(), L"MAINICON", RT_GROUP_ICON));
+    EXPECT_TRUE(::FindResourceW(module(), L"TREE_IMAGES", RT_BITMAP));
 }
 
 // The manifest as text, then as the system reads it: an activation context made from the
@@ -281,11 +292,14 @@ TEST_F(ExeResources, ManifestReadBack) {
     request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
     request.lpSource = path.c_str();
     request.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
-    HANDLE context = ::CreateActCtxW(&request);
-    ASSERT_NE(context, INVALID_HANDLE_VALUE) << "the manifest does not parse: error " << ::GetLastError();
+    HANDLE created = ::CreateActCtxW(&request);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE) << "the manifest does not parse: error " << ::GetLastError();
+    const unique_actctx owner(created);
+    HANDLE context = owner.get();
 
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel{};
-    EXPECT_TRUE(::QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel, sizeof runLevel, nullptr));
+    EXPECT_TRUE(::QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel,
+                               sizeof runLevel, nullptr));
     EXPECT_EQ(runLevel.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
     EXPECT_EQ(runLevel.UiAccess, 0u);
 
@@ -327,13 +341,10 @@ TEST_F(ExeResources, ManifestReadBack) {
     EXPECT_STREQ(dpiAware, L"false");
 
     // The program's own assembly and no other: no common controls 6 pulled in.
-    ACTIVATION_CONTEXT_DETAILED_INFORMATION details{};
-    SIZE_T needed = 0;
-    ::QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, &details, sizeof details, &needed);
-    std::vector<char> detailed(std::max<SIZE_T>(needed, sizeof details));
-    ASSERT_TRUE(::QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, detailed.data(), detailed.size(), nullptr));
-    EXPECT_EQ(reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(detailed.data())->ulAssemblyCount, 1u);
-    ::ReleaseActCtx(context);
+    std::vector<char> details(4096);  // the structure, then its strings
+    ASSERT_TRUE(::QueryActCtxW(0, context, nullptr, ActivationContextDetailedInformation, details.data(),
+                               details.size(), nullptr));
+    EXPECT_EQ(reinterpret_cast<const ACTIVATION_CONTEXT_DETAILED_INFORMATION*>(details.data())->ulAssemblyCount, 1u);
 }
 
 #pragma pack(push, 2)
@@ -372,16 +383,15 @@ TEST_F(ExeResources, IconIsOne32x32ImageIn16ColoursWithAMask) {
     // Header, 16 palette entries, 4-bit rows of 16 bytes, 1-bit mask rows of 4 bytes.
     EXPECT_EQ(image.size(), sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD) + 32 * 16 + 32 * 4);
 
-    HICON icon = ::CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
-                                            static_cast<DWORD>(image.size()), TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+    const unique_hicon icon(::CreateIconFromResourceEx(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
+                                                       static_cast<DWORD>(image.size()), TRUE, 0x00030000, 0, 0,
+                                                       LR_DEFAULTCOLOR));
     ASSERT_TRUE(icon);
     ICONINFO info{};
-    ASSERT_TRUE(::GetIconInfo(icon, &info));
-    EXPECT_TRUE(info.hbmMask);
-    EXPECT_TRUE(info.hbmColor);
-    ::DeleteObject(info.hbmMask);
-    ::DeleteObject(info.hbmColor);
-    ::DestroyIcon(icon);
+    ASSERT_TRUE(::GetIconInfo(icon.get(), &info));
+    const winsys::unique_hbitmap mask(info.hbmMask), colour(info.hbmColor);
+    EXPECT_TRUE(mask);
+    EXPECT_TRUE(colour);
 }
 
 // ---------------------------------------------------------------- the version block
