@@ -124,7 +124,7 @@ public:
             if (const auto* s = At<IMAGE_SECTION_HEADER>(first + i * sizeof(IMAGE_SECTION_HEADER)))
                 sections_.push_back(*s);
     }
-    // Null when the file is not a PE image of this test's own machine type.
+    // Null when the file is not a PE image of this test's own kind (PE32, or PE32+ for x64).
     const IMAGE_NT_HEADERS* Headers() const { return nt_; }
     const std::vector<IMAGE_SECTION_HEADER>& Sections() const { return sections_; }
     const IMAGE_DATA_DIRECTORY& Directory(int index) const { return nt_->OptionalHeader.DataDirectory[index]; }
@@ -176,7 +176,7 @@ private:
 
 class ExeHeader : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(exe_.Headers()) << ExePath() << " is not a PE image of this machine type"; }
+    void SetUp() override { ASSERT_TRUE(exe_.Headers()) << ExePath() << " is not a PE image of this test's kind"; }
     PeFile exe_{ExePath()};
 };
 
