@@ -90,7 +90,7 @@ void TGraphicControl::UpdateHintTool() {
     if (!hintTool_ && !showHint_) return;
     if (!Parent() || !Parent()->Handle()) return;
     TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // version 5 of the common controls refuses the size with lpReserved (version 6)
     tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = Parent()->Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(this);

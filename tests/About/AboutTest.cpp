@@ -1,5 +1,5 @@
-// The About dialog driven with real key input from inside its modal loop, the usage guide
-// with its file missing, and the version block read back from the executable.
+// The About dialog driven with real key input from inside its modal loop, and the usage guide
+// with its file missing. The version block is read back from Corvane.exe in tests/exe.
 #include "About.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
@@ -348,77 +348,6 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     EXPECT_EQ(VisibleWindowsOfThisProcess(), before);
     EXPECT_TRUE(::IsWindowEnabled(main));
     EXPECT_EQ(::GetForegroundWindow(), main);
-}
-
-// ---------------------------------------------------------------- the version block
-
-class VersionBlock : public ::testing::Test {
-protected:
-    void SetUp() override {
-        wchar_t path[MAX_PATH] = {};
-        ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-        DWORD handle = 0;
-        block_.resize(::GetFileVersionInfoSizeW(path, &handle));
-        ASSERT_FALSE(block_.empty());
-        ASSERT_TRUE(::GetFileVersionInfoW(path, 0, static_cast<DWORD>(block_.size()), block_.data()));
-    }
-    // The value at a sub-block path, or null when there is none.
-    const void* Query(const std::wstring& path, UINT* length = nullptr) {
-        void* value = nullptr;
-        UINT size = 0;
-        if (!::VerQueryValueW(block_.data(), path.c_str(), &value, &size)) return nullptr;
-        if (length) *length = size;
-        return value;
-    }
-    std::vector<BYTE> block_;
-};
-
-TEST_F(VersionBlock, FixedPartAndTranslation) {
-    UINT length = 0;
-    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(Query(L"\\", &length));
-    ASSERT_NE(fixed, nullptr);
-    ASSERT_GE(length, sizeof(VS_FIXEDFILEINFO));
-    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 2));
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 2));
-    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
-    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
-    EXPECT_EQ(fixed->dwFileFlags, 0u);
-
-    const auto* translation = static_cast<const WORD*>(Query(L"\\VarFileInfo\\Translation", &length));
-    ASSERT_NE(translation, nullptr);
-    ASSERT_EQ(length, 4u);
-    EXPECT_EQ(translation[0], 0x0411);
-    EXPECT_EQ(translation[1], 0x03A4);
-}
-
-TEST_F(VersionBlock, StringsOfTheJapaneseTable) {
-    struct Entry {
-        const wchar_t* name;
-        const wchar_t* value;  // null: present, any value
-    };
-    const Entry entries[] = {
-        {L"FileDescription", L"ハンドル情報取得"},
-        {L"FileVersion", L"2.0.0.0"},
-        {L"ProductName", L"Corvane"},
-        {L"ProductVersion", L"2"},
-        {L"LegalTrademarks", L"-"},
-        {L"Comments", L""},
-        {L"CompanyName", nullptr},
-        {L"LegalCopyright", nullptr},
-        {L"InternalName", nullptr},
-        {L"OriginalFilename", nullptr},
-    };
-    for (const auto& e : entries) {
-        SCOPED_TRACE(ui::Narrow(e.name));
-        const auto* value = static_cast<const wchar_t*>(Query(std::wstring(L"\\StringFileInfo\\041103A4\\") + e.name));
-        ASSERT_NE(value, nullptr);
-        if (e.value) {
-            EXPECT_STREQ(value, e.value);
-        }
-    }
 }
 
 }  // namespace
