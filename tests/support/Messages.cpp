@@ -4,28 +4,24 @@
 
 namespace fixture {
 
-MessageRecorder::MessageRecorder(std::vector<HWND> windows, std::vector<UINT> messages, Subclass::Hook answer)
-    : messages_(std::move(messages)), answer_(std::move(answer)) {
-    for (HWND wnd : windows)
-        hooks_.push_back(std::make_unique<Subclass>(wnd, [this, wnd](UINT msg, WPARAM wp, LPARAM lp) {
-            if (std::find(messages_.begin(), messages_.end(), msg) == messages_.end()) return std::optional<LRESULT>();
-            recorded_.push_back({wnd, msg, wp, lp, ::GetTickCount()});
-            return answer_ ? answer_(msg, wp, lp) : std::nullopt;
-        }));
-}
+MessageRecorder::MessageRecorder(HWND wnd, std::vector<UINT> messages, Subclass::Hook answer)
+    : messages_(std::move(messages)), answer_(std::move(answer)), hook_(wnd, [this](UINT msg, WPARAM wp, LPARAM lp) {
+          if (std::find(messages_.begin(), messages_.end(), msg) == messages_.end()) return std::optional<LRESULT>();
+          recorded_.push_back({msg, wp, lp, ::GetTickCount()});
+          return answer_ ? answer_(msg, wp, lp) : std::nullopt;
+      }) {}
 
 namespace {
 
 bool Same(const Message& e, const MessageRecorder::Recorded& r) {
-    return e.message == r.message && (!e.wnd || e.wnd == r.wnd) && (!(e.flags & wparam) || e.wParam == r.wParam) &&
-           (!(e.flags & lparam) || e.lParam == r.lParam);
+    return e.message == r.message && (!(e.flags & wparam) || e.wParam == r.wParam);
 }
 
 template <class Entry>
 std::string Describe(const std::vector<Entry>& entries) {
     std::ostringstream out;
     out << std::hex;
-    for (const Entry& e : entries) out << "\n  0x" << e.message << " wp 0x" << e.wParam << " lp 0x" << e.lParam;
+    for (const Entry& e : entries) out << "\n  0x" << e.message << " wp 0x" << e.wParam;
     return out.str();
 }
 

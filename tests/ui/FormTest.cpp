@@ -106,7 +106,14 @@ TEST_F(FormTest, ModalLoopDisablesTheOtherWindowsUntilAResultIsSet) {
              }),
              fixture::ModalScript::Do(c.end)},
             shownDialogs);
+        fixture::MessageRecorder ownerMessages(owner->Handle(), {WM_ENABLE, WM_ACTIVATE});
         EXPECT_EQ(dialog->ShowModal(), c.result);
+        // The owner is enabled again before the dialog hides, so the activation comes back to
+        // it. It loses the activation only when it had it as the loop began.
+        EXPECT_TRUE(ownerMessages.Matches({{WM_ENABLE, fixture::wparam, FALSE},
+                                           {WM_ACTIVATE, fixture::wparam | fixture::optional, WA_INACTIVE},
+                                           {WM_ENABLE, fixture::wparam, TRUE},
+                                           {WM_ACTIVATE, fixture::wparam, WA_ACTIVE}}));
         EXPECT_TRUE(script.Done());
         EXPECT_TRUE(::IsWindowEnabled(owner->Handle()));
         EXPECT_TRUE(::IsWindowEnabled(other.get()));
