@@ -36,14 +36,14 @@ void ExpectBounds(const std::vector<Bounds>& table) {
             RECT window;
             ::GetWindowRect(w->Handle(), &window);
             ::MapWindowPoints(nullptr, w->Parent()->Handle(), reinterpret_cast<POINT*>(&window), 2);
-            EXPECT_EQ(window.top, e.bounds.top);
-            EXPECT_EQ(window.bottom, e.bounds.bottom);
+            EXPECT_TRUE(::EqualRect(&window, &e.bounds)) << "its window is elsewhere";
             EXPECT_EQ(::IsWindowVisible(w->Handle()) != 0, w->Visible());
         }
     }
 }
 
-TPanel* Strip(TWinControl* parent, const wchar_t* name, TAlign align, int size, std::vector<std::unique_ptr<TPanel>>& owner) {
+TPanel* Strip(TWinControl* parent, const wchar_t* name, TAlign align, int size,
+             std::vector<std::unique_ptr<TPanel>>& owner) {
     owner.push_back(std::make_unique<TPanel>(parent, name));
     TPanel* p = owner.back().get();
     p->SetBounds(0, 0, size, size);
@@ -110,8 +110,11 @@ TEST_F(ControlTest, SplitterSizesTheStripBelowItWithinItsLimits) {
     TPanel* below = Strip(form.get(), L"below", TAlign::alBottom, 50, strips);
     TPanel* client = Strip(form.get(), L"client", TAlign::alClient, 10, strips);
     fixture::PumpUntilIdle();
-    ExpectBounds({{"top", top, {0, 0, 300, 20}}, {"below", below, {0, 150, 300, 200}}, {"splitter", &splitter, {0, 147, 300, 150}},
-                  {"above", above, {0, 107, 300, 147}}, {"client", client, {0, 20, 300, 107}}});
+    ExpectBounds({{"top", top, {0, 0, 300, 20}},
+                  {"below", below, {0, 150, 300, 200}},
+                  {"splitter", &splitter, {0, 147, 300, 150}},
+                  {"above", above, {0, 107, 300, 147}},
+                  {"client", client, {0, 20, 300, 107}}});
 
     // The most the strip below may take: 200 - MinSize - top, above and the splitter.
     constexpr int kMax = 200 - TSplitter::MinSize - 20 - 40 - 3;
