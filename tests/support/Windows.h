@@ -1,7 +1,8 @@
 // Helpers for tests that drive real windows of this thread: pumping the message loop, fixture
-// windows that a test owns, a procedure put in front of a window's own, and what a window
-// shows (its text, its class, its centre on the screen). They need the component layer's
-// message loop and the window-system operations, nothing of the program's own windows.
+// windows that a test owns, a procedure put in front of a window's own, what a window shows
+// (its text, its class, its centre on the screen), and getting through modal loops (the
+// error box, a modal form). They need the component layer's message loop and the
+// window-system operations, nothing of the program's own windows.
 #pragma once
 #include "support/Sampler.h"
 #include "ui/Forms.h"
