@@ -14,17 +14,22 @@ using fixture::MainFormTest;
 
 // Records each change of the foreground window, from a thread of its own: showing a window
 // blocks the thread that asks for it.
-struct ForegroundChanges {
-    std::vector<HWND> seen;
-    fixture::BackgroundSampler sampler{5, [this] {
-                                           HWND now = ::GetForegroundWindow();
-                                           if (seen.empty() || seen.back() != now) seen.push_back(now);
-                                           return true;
-                                       }};
+class ForegroundChanges {
+public:
     const std::vector<HWND>& Stop() {
-        sampler.Stop();
-        return seen;
+        sampler_.Stop();
+        return seen_;
     }
+
+private:
+    bool Look() {
+        HWND now = ::GetForegroundWindow();
+        if (seen_.empty() || seen_.back() != now) seen_.push_back(now);
+        return true;
+    }
+
+    std::vector<HWND> seen_;
+    fixture::BackgroundSampler sampler_{5, [this] { return Look(); }};
 };
 
 class LocateTest : public MainFormTest {
