@@ -27,12 +27,6 @@ int TopLevelImage(const std::string& text) {
     return 1;
 }
 
-// 64-bit Windows sign-extends the 32 significant bits of a window handle.
-HWND HandleFromLabel(const std::string& label) {
-    const auto bits = static_cast<std::uint32_t>(std::stoul(label.substr(1, 8), nullptr, 16));
-    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(bits)));
-}
-
 }  // namespace
 
 std::string HandleText(HWND wnd) {
@@ -40,6 +34,12 @@ std::string HandleText(HWND wnd) {
     std::snprintf(text, sizeof text, "%08lX",
                   static_cast<unsigned long>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(wnd))));
     return text;
+}
+
+// 64-bit Windows sign-extends the 32 significant bits of a window handle.
+HWND HandleFromLabel(const std::string& label) {
+    const auto bits = static_cast<std::uint32_t>(std::stoul(label.substr(1, 8), nullptr, 16));
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(bits)));
 }
 
 std::string NodeLabel(HWND wnd, const std::string& className, const std::string& text) {

@@ -127,6 +127,8 @@ BOOL CALLBACK EnumChildProc(HWND wnd, LPARAM context);
 
 // A window handle as exactly 8 upper-case hexadecimal digits.
 std::string HandleText(HWND wnd);
+// The window handle of a node label, read back from its handle text.
+HWND HandleFromLabel(const std::string& label);
 // "{" + handle text + "}{" + class name + "}{" + window text + "}", nothing escaped.
 std::string NodeLabel(HWND wnd, const std::string& className, const std::string& text);
 

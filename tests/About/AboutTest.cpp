@@ -16,9 +16,7 @@ std::vector<TForm*> ShownDialogs() {
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            wchar_t cls[32] = {};
-            ::GetClassNameW(wnd, cls, 32);
-            if (::lstrcmpW(cls, L"TfrmAbout") == 0 && ::IsWindowVisible(wnd))
+            if (fixture::ClassName(wnd) == L"TfrmAbout" && ::IsWindowVisible(wnd))
                 if (TForm* form = TForm::FromWindow(wnd)) reinterpret_cast<std::vector<TForm*>*>(list)->push_back(form);
             return TRUE;
         },
@@ -26,63 +24,9 @@ std::vector<TForm*> ShownDialogs() {
     return dialogs;
 }
 
-// Steps run one after another from a thread timer, so from inside whatever message loop is
-// running: the dialog's. A step returns true when it is done, or false to run again at the
-// next tick. Past the deadline, with a step left or a dialog still shown, the script fails
-// the test and cancels every dialog, so a fault never leaves the test in a modal loop.
-class ModalScript {
-public:
-    using Step = std::function<bool()>;
-
-    explicit ModalScript(std::vector<Step> steps, DWORD timeoutMs = 5000)
-        : steps_(std::move(steps)), deadline_(::GetTickCount() + timeoutMs) {
-        current_ = this;
-        timer_ = ::SetTimer(nullptr, 0, 30, Tick);
-    }
-    ~ModalScript() {
-        ::KillTimer(nullptr, timer_);
-        current_ = nullptr;
-    }
-    ModalScript(const ModalScript&) = delete;
-    ModalScript& operator=(const ModalScript&) = delete;
-
-    bool Done() const { return next_ == steps_.size(); }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        ModalScript* self = current_;
-        if (!self) return;
-        try {
-            if (!self->Done() && self->steps_[self->next_]()) ++self->next_;
-        } catch (...) {
-            ADD_FAILURE() << "step " << self->next_ << " threw";
-            self->Abort();
-        }
-        if (::GetTickCount() > self->deadline_ && (!self->Done() || !ShownDialogs().empty())) {
-            if (!self->Done()) ADD_FAILURE() << "step " << self->next_ << " did not complete";
-            else ADD_FAILURE() << "a dialog stayed open";
-            self->Abort();
-        }
-    }
-    void Abort() {
-        next_ = steps_.size();
-        for (TForm* dialog : ShownDialogs()) dialog->ModalResult = mrCancel;
-    }
-
-    static inline ModalScript* current_ = nullptr;
-    std::vector<Step> steps_;
-    size_t next_ = 0;
-    DWORD deadline_;
-    UINT_PTR timer_;
-};
+using fixture::ModalScript;
 using Step = ModalScript::Step;
-
-Step Do(std::function<void()> action) {
-    return [action] {
-        action();
-        return true;
-    };
-}
+constexpr auto Do = &ModalScript::Do;
 
 // A key pressed and released as real input, with a modifier held around it.
 Step Key(WORD vk, WORD modifier = 0) {
@@ -104,12 +48,6 @@ HWND Edit2() { return frmAbout->Edit2.Handle(); }
 
 Step WaitForFocus(HWND (*control)()) {
     return [control] { return frmAbout && ::GetFocus() == control(); };
-}
-
-std::wstring TextOf(HWND wnd) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(wnd, text, 256);
-    return text;
 }
 
 const std::wstring kWebAddress = L"http://www.example.jp/corvane/";
@@ -143,7 +81,7 @@ protected:
     // result, read before its release is handled.
     int RunAbout(std::vector<Step> steps) {
         steps.insert(steps.begin(), WaitForDialog());
-        ModalScript script(std::move(steps));
+        ModalScript script(std::move(steps), ShownDialogs);
         form().btnAbout.OnClick(&form().btnAbout);
         EXPECT_TRUE(script.Done());
         if (!frmAbout) {
@@ -185,10 +123,8 @@ TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
                 const LONG style = ::GetWindowLongW(seen, GWL_STYLE);
                 EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
                 EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
-                EXPECT_EQ(TextOf(seen), L"バージョン情報");
-                wchar_t cls[32] = {};
-                ::GetClassNameW(seen, cls, 32);
-                EXPECT_STREQ(cls, L"TfrmAbout");
+                EXPECT_EQ(fixture::WindowText(seen), L"バージョン情報");
+                EXPECT_EQ(fixture::ClassName(seen), L"TfrmAbout");
                 ExpectLabelDrawnOverLogo();
             }),
             // The main window takes no input meanwhile: its About button opens nothing.
@@ -253,18 +189,18 @@ TEST_F(AboutTest, KeysAndCloseBoxEndTheDialog) {
 TEST_F(AboutTest, TypedTextIsGoneAtTheNextAbout) {
     RunAbout({
         Do([] {
-            EXPECT_EQ(TextOf(Edit1()), kWebAddress);
-            EXPECT_EQ(TextOf(Edit2()), kMailAddress);
+            EXPECT_EQ(fixture::WindowText(Edit1()), kWebAddress);
+            EXPECT_EQ(fixture::WindowText(Edit2()), kMailAddress);
         }),
         Key(VK_TAB),
         WaitForFocus(Edit1),
         Key('X'),
-        [] { return TextOf(Edit1()) == L"x"; },
+        [] { return fixture::WindowText(Edit1()) == L"x"; },
         Key(VK_RETURN),
     });
     PumpUntilIdle();
     RunAbout({
-        Do([] { EXPECT_EQ(TextOf(Edit1()), kWebAddress); }),
+        Do([] { EXPECT_EQ(fixture::WindowText(Edit1()), kWebAddress); }),
         Key(VK_RETURN),
     });
     PumpUntilIdle();
@@ -340,7 +276,8 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
         for (HWND wnd : VisibleWindowsOfThisProcess())
             if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
         return ::GetTickCount() > watchUntil;
-    }});
+    }},
+                      ShownDialogs);
     form().Tutorial1.OnClick(&form().Tutorial1);
     fixture::PumpUntil([&] { return watch.Done(); }, 2000);
 

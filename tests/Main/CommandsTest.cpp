@@ -1,6 +1,7 @@
 // The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Messages.h"
 #include <ostream>
 
 namespace {
@@ -50,9 +51,8 @@ void Choose(TMainForm& f, const TMenuItem& item) {
     PumpUntilIdle();
 }
 
-void Click(TMainForm& f, const TSpeedButton& button) {
-    input::Click(fixture::ClientToScreen(f.Panel4.Handle(), button.Left() + button.Width() / 2,
-                                         button.Top() + button.Height() / 2));
+void Click(TMainForm&, const TSpeedButton& button) {
+    input::Click(fixture::Centre(button));
 }
 
 TEST_F(MainFormTest, CommandsAtStart) {
@@ -105,17 +105,6 @@ TEST_F(MainFormTest, StartAndStopSwitchTheCaptureState) {
     }
 }
 
-// Records the keys a control is sent, for the test's lifetime.
-struct KeyRecorder {
-    explicit KeyRecorder(HWND wnd)
-        : hook(wnd, [this](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
-              if (msg == WM_KEYDOWN) keys.push_back(wp);
-              return std::nullopt;
-          }) {}
-    std::vector<WPARAM> keys;
-    fixture::Subclass hook;
-};
-
 TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
     TMainForm& f = form();
     struct Case {
@@ -153,16 +142,16 @@ TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
         PumpUntilIdle();
         ASSERT_TRUE(c.focus(f).Focused());
         previewed.clear();
-        KeyRecorder recorder(c.focus(f).Handle());
+        fixture::MessageRecorder recorder(c.focus(f).Handle(), {WM_KEYDOWN});
         input::Keys(c.shift ? std::vector<WORD>{VK_SHIFT, c.key} : std::vector<WORD>{c.key});
         EXPECT_EQ(StateOf(f), c.expected);
-        std::vector<WPARAM> keys{c.key};
+        std::vector<fixture::Message> keys{{WM_KEYDOWN, fixture::wparam, c.key}};
         std::vector<std::pair<WORD, TShiftState>> preview{{c.key, 0u}};
         if (c.shift) {
-            keys.insert(keys.begin(), VK_SHIFT);
+            keys.insert(keys.begin(), {WM_KEYDOWN, fixture::wparam, VK_SHIFT});
             preview = {{VK_SHIFT, ssShift}, {c.key, ssShift}};
         }
-        EXPECT_EQ(recorder.keys, keys) << "the focused control receives the keys";
+        EXPECT_TRUE(recorder.Matches(keys)) << "the focused control receives the keys";
         EXPECT_EQ(previewed, preview);
     }
 }
@@ -192,7 +181,7 @@ TEST_F(MainFormTest, ShowWindowIsEnabledExactlyWhileANodeIsSelected) {
     ASSERT_NE(node, nullptr);
     RECT r{};
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), node, &r, TRUE));
-    input::Click(fixture::ClientToScreen(f.TreeView1.Handle(), (r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    input::Click(fixture::Centre(f.TreeView1.Handle(), r));
     EXPECT_EQ(f.TreeView1.Selected(), node);
     EXPECT_TRUE(f.btnFindWin.Enabled());
 

@@ -1,10 +1,9 @@
 // The frame flash as the screen shows it, read back from a second thread while it runs.
 #include "support/Fixture.h"
 #include "support/GdiObjects.h"
-#include <atomic>
+#include "support/Sampler.h"
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -12,42 +11,6 @@ namespace {
 using fixture::MainFormTest;
 using FlashTest = MainFormTest;
 using Clock = std::chrono::steady_clock;
-
-// Reads screen pixels at fixed points every few milliseconds on a thread of its own, as
-// long as it lives; the flash blocks the thread that calls it.
-class ScreenSampler {
-public:
-    explicit ScreenSampler(std::vector<POINT> points) : points_(std::move(points)) {
-        thread_ = std::thread([this] {
-            auto screen = winsys::GetWindowDC(nullptr);
-            while (!stop_) {
-                std::vector<COLORREF> row;
-                for (POINT pt : points_) row.push_back(::GetPixel(screen.get(), pt.x, pt.y));
-                samples_.push_back(std::move(row));
-                ::Sleep(3);
-            }
-        });
-    }
-    ~ScreenSampler() { Stop(); }
-
-    // Stops sampling; returns the samples, one row of colours per reading.
-    const std::vector<std::vector<COLORREF>>& Stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        return samples_;
-    }
-
-private:
-    std::vector<POINT> points_;
-    std::vector<std::vector<COLORREF>> samples_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-COLORREF ScreenPixel(POINT pt) {
-    auto screen = winsys::GetWindowDC(nullptr);
-    return ::GetPixel(screen.get(), pt.x, pt.y);
-}
 
 COLORREF Inverted(COLORREF c) { return ~c & 0xFFFFFF; }
 
@@ -71,16 +34,23 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     std::vector<COLORREF> before;
     for (const auto& p : points) {
         where.push_back(p.pt);
-        before.push_back(ScreenPixel(p.pt));
+        before.push_back(fixture::ScreenPixel(p.pt));
     }
 
-    ScreenSampler sampler(where);
+    // Read from a thread of its own: the flash blocks the thread that calls it.
+    std::vector<std::vector<COLORREF>> samples;
+    fixture::BackgroundSampler sampler(3, [&] {
+        std::vector<COLORREF> row;
+        for (POINT pt : where) row.push_back(fixture::ScreenPixel(pt));
+        samples.push_back(std::move(row));
+        return true;
+    });
     ::Sleep(30);
     const auto start = Clock::now();
     form().FlashWindowFrame(target.get());
     const double elapsed = MillisecondsSince(start);
     ::Sleep(30);
-    const auto& samples = sampler.Stop();
+    sampler.Stop();
     std::printf("FlashWindowFrame took %.0f ms; %zu screen samples\n", elapsed, samples.size());
     ASSERT_GT(samples.size(), 50u);
 
@@ -98,7 +68,7 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
         EXPECT_EQ(runs, points[i].onOutline ? 4 : 0);
         EXPECT_EQ(other, 0) << "readings neither original nor inverted";
         EXPECT_EQ(samples.back()[i], before[i]);
-        EXPECT_EQ(ScreenPixel(where[i]), before[i]);
+        EXPECT_EQ(fixture::ScreenPixel(where[i]), before[i]);
     }
 }
 

@@ -1,11 +1,10 @@
 // Showing the selected node's window from the tree, and finding a capture-list row in the tree.
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Sampler.h"
 #include "winsys/WinSys.h"
-#include <atomic>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -15,28 +14,22 @@ using fixture::MainFormTest;
 
 // Records each change of the foreground window, from a thread of its own: showing a window
 // blocks the thread that asks for it.
-class ForegroundRecorder {
+class ForegroundChanges {
 public:
-    ForegroundRecorder() {
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                HWND now = ::GetForegroundWindow();
-                if (seen_.empty() || seen_.back() != now) seen_.push_back(now);
-                ::Sleep(5);
-            }
-        });
-    }
-    ~ForegroundRecorder() { Stop(); }
     const std::vector<HWND>& Stop() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+        sampler_.Stop();
         return seen_;
     }
 
 private:
+    bool Look() {
+        HWND now = ::GetForegroundWindow();
+        if (seen_.empty() || seen_.back() != now) seen_.push_back(now);
+        return true;
+    }
+
     std::vector<HWND> seen_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    fixture::BackgroundSampler sampler_{5, [this] { return Look(); }};
 };
 
 class LocateTest : public MainFormTest {
@@ -79,8 +72,7 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     fixture::PumpUntilIdle();
     RECT row;
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
-    const POINT onRow = fixture::ClientToScreen(f.TreeView1.Handle(), (row.left + row.right) / 2,
-                                                (row.top + row.bottom) / 2);
+    const POINT onRow = fixture::Centre(f.TreeView1.Handle(), row);
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -94,7 +86,7 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     const std::vector<HWND> expected{f.Handle(), first_->get(), f.Handle()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ForegroundRecorder recorder;
+        ForegroundChanges recorder;
         ::Sleep(20);
         c.act();
         fixture::PumpUntilIdle();
@@ -120,7 +112,7 @@ TEST_F(LocateTest, OtherButtonsAndNoSelectionShowNothing) {
         SCOPED_TRACE(c.name);
         f.TreeView1.Select(c.select ? Node(*first_) : nullptr);
         ASSERT_EQ(f.TreeView1.Selected() != nullptr, c.select);
-        ForegroundRecorder recorder;
+        ForegroundChanges recorder;
         ::Sleep(20);
         const auto start = std::chrono::steady_clock::now();
         f.TreeView1MouseDown(&f.TreeView1, c.button, 0, 5, 5);
@@ -194,8 +186,7 @@ TEST_F(FindRowTest, RealDoubleClickOnARow) {
     AddRow(target.get());
     RECT row;
     ASSERT_TRUE(ListView_GetItemRect(f.lsvClass.Handle(), 0, &row, LVIR_LABEL));
-    input::Click(fixture::ClientToScreen(f.lsvClass.Handle(), (row.left + row.right) / 2, (row.top + row.bottom) / 2),
-                 input::Settle::Pump, 2);
+    input::Click(fixture::Centre(f.lsvClass.Handle(), row), input::Settle::Pump, 2);
     EXPECT_TRUE(fixture::PumpUntil([&] { return f.TreeView1.Focused(); }, 1000));
     EXPECT_EQ(f.TreeView1.Selected(), FindNode(f.TreeView1, target.get()));
     EXPECT_TRUE(f.btnFindWin.Enabled());

@@ -1,7 +1,6 @@
 // The window tree: what one pass lists, how Refresh schedules it, and a tree that refuses nodes.
 #include "support/Fixture.h"
-#include <atomic>
-#include <thread>
+#include "support/Messages.h"
 
 namespace {
 
@@ -22,32 +21,28 @@ int CountNodes(const TTreeView& tree, HWND wnd) {
     return count;
 }
 
-// Replaces the tree control's window procedure: records the insertions and, from the node whose
-// label starts with refuseFrom on, answers TVM_INSERTITEMA with NULL as a full control does.
-class InsertWatch {
+// Records the insertions into the tree control and, from the node whose label starts with
+// refuseFrom on, answers TVM_INSERTITEMA with NULL as a full control does.
+class InsertRefusal {
 public:
-    explicit InsertWatch(HWND tree) : hook_(tree, [this](UINT msg, WPARAM, LPARAM lp) { return Hook(msg, lp); }) {}
+    explicit InsertRefusal(HWND tree, std::string refuseFrom)
+        : refuseFrom_(std::move(refuseFrom)),
+          recorder_(tree, {TVM_INSERTITEMA}, [this](UINT, WPARAM, LPARAM lp) { return Offer(lp); }) {}
 
-    std::string refuseFrom;  // empty: accept every node
     std::vector<std::string> labels;  // every label offered, refused ones included
     int accepted = 0;
-    DWORD firstTick = 0;
 
 private:
-    std::optional<LRESULT> Hook(UINT msg, LPARAM lp) {
-        if (msg == TVM_INSERTITEMA) {
-            const std::string label = reinterpret_cast<const TVINSERTSTRUCTA*>(lp)->item.pszText;
-            if (labels.empty()) firstTick = ::GetTickCount();
-            labels.push_back(label);
-            const bool refusing = !refuseFrom.empty() && (accepted < static_cast<int>(labels.size()) - 1 ||
-                                                          label.rfind(refuseFrom, 0) == 0);
-            if (refusing) return 0;
-            ++accepted;
-        }
+    std::optional<LRESULT> Offer(LPARAM lp) {
+        const std::string label = reinterpret_cast<const TVINSERTSTRUCTA*>(lp)->item.pszText;
+        labels.push_back(label);
+        if (accepted < static_cast<int>(labels.size()) - 1 || label.rfind(refuseFrom_, 0) == 0) return 0;
+        ++accepted;
         return std::nullopt;
     }
 
-    fixture::Subclass hook_;
+    std::string refuseFrom_;
+    fixture::MessageRecorder recorder_;
 };
 
 // The fixture windows, made before the pass that the test then waits for.
@@ -152,7 +147,7 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     WaitForTree();
     ASSERT_GT(tree().Count(), 0);
     Desktop d;
-    InsertWatch watch(tree().Handle());
+    fixture::MessageRecorder inserts(tree().Handle(), {TVM_INSERTITEMA});
 
     const DWORD click = ::GetTickCount();
     form().btnRefreshClick(nullptr);
@@ -164,9 +159,11 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     RefreshTree();
     fixture::PumpFor(250);
 
-    EXPECT_GE(watch.firstTick - click, 90u);
-    EXPECT_LT(watch.firstTick - click, 160u);
-    EXPECT_EQ(tree().Count(), static_cast<int>(watch.labels.size()));
+    ASSERT_FALSE(inserts.Messages().empty());
+    const DWORD firstTick = inserts.Messages().front().tick;
+    EXPECT_GE(firstTick - click, 90u);
+    EXPECT_LT(firstTick - click, 160u);
+    EXPECT_EQ(tree().Count(), static_cast<int>(inserts.Messages().size()));
     EXPECT_EQ(CountNodes(tree(), d.top.get()), 1);
     EXPECT_EQ(CountNodes(tree(), form().Handle()), 1);
 }
@@ -185,8 +182,7 @@ TEST_F(TreeTest, RefusedNodeStopsThePassAndKeepsTheNodesAdded) {
         }
     };
     {
-        InsertWatch watch(tree().Handle());
-        watch.refuseFrom = "{" + HandleText(d.level3.get()) + "}";
+        InsertRefusal watch(tree().Handle(), "{" + HandleText(d.level3.get()) + "}");
         Pass();
 
         ASSERT_EQ(errors.size(), 1u);
@@ -209,62 +205,13 @@ TEST_F(TreeTest, RefusedNodeStopsThePassAndKeepsTheNodesAdded) {
     EXPECT_EQ(CountNodes(tree(), d.longText.get()), 1);
 }
 
-// Finds the error box of this process, reads its text and presses OK.
-struct ErrorBoxWatcher {
-    std::wstring caption, text;
-    std::atomic<bool> stop{false};
-    std::thread thread{[this] { Run(); }};
-
-    ~ErrorBoxWatcher() {
-        stop = true;
-        Join();
-    }
-    void Join() {
-        if (thread.joinable()) thread.join();
-    }
-
-    void Run() {
-        for (int i = 0; i < 500 && !stop; ++i, ::Sleep(10)) {
-            HWND box = nullptr;
-            ::EnumWindows(
-                [](HWND wnd, LPARAM found) -> BOOL CALLBACK {
-                    DWORD pid = 0;
-                    ::GetWindowThreadProcessId(wnd, &pid);
-                    wchar_t cls[16] = {};
-                    ::GetClassNameW(wnd, cls, 16);
-                    if (pid != ::GetCurrentProcessId() || std::wstring(cls) != L"#32770" || !::IsWindowVisible(wnd))
-                        return TRUE;
-                    *reinterpret_cast<HWND*>(found) = wnd;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&box));
-            if (!box) continue;
-            caption = WindowText(box);
-            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-                wchar_t cls[16] = {};
-                ::GetClassNameW(child, cls, 16);
-                if (::lstrcmpiW(cls, L"Static") == 0 && !WindowText(child).empty()) text = WindowText(child);
-            }
-            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return;
-        }
-    }
-
-    static std::wstring WindowText(HWND wnd) {
-        wchar_t buffer[256] = {};
-        ::GetWindowTextW(wnd, buffer, 256);
-        return buffer;
-    }
-};
-
 TEST_F(TreeTest, RefusedNodeShowsTheStandardErrorBox) {
     WaitForTree();
     Desktop d;
-    InsertWatch watch(tree().Handle());
-    watch.refuseFrom = "{" + HandleText(d.top.get()) + "}";
-    ErrorBoxWatcher watcher;
+    InsertRefusal watch(tree().Handle(), "{" + HandleText(d.top.get()) + "}");
+    fixture::ErrorBoxWatcher watcher;
     Pass();
-    watcher.Join();
+    watcher.Stop();
 
     EXPECT_EQ(watcher.caption, L"Corvane");
     EXPECT_EQ(watcher.text, L"ツリーにノードを追加できません");

@@ -4,7 +4,7 @@
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
-#include "support/Fixture.h"
+#include "support/Windows.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "winsys/WinSys.h"
@@ -18,17 +18,12 @@ namespace {
 
 using e2e::kFixtureWindows;
 
+using fixture::Centre;
 using fixture::WaitFor;
 
 std::string Hex(HWND wnd) { return HandleText(wnd); }
 
 constexpr auto kWait = input::Settle::Wait;
-
-POINT Centre(HWND wnd) {
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
 
 // ---------------------------------------------------------------- the two processes
 

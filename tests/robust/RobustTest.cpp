@@ -2,24 +2,18 @@
 // window that vanishes while it is being read, and showing a window that is gone.
 #include "support/Fixture.h"
 #include "support/HelperProcess.h"
+#include "support/Sampler.h"
 #include "support/Stopwatch.h"
 #include <windowsx.h>
 #include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <thread>
 
 namespace {
 
 using fixture::HelperProcess;
 using fixture::Window;
-
-// A handle read back from a label's characters 2 to 9.
-HWND LabelHandle(const std::string& label) {
-    return reinterpret_cast<HWND>(
-        static_cast<std::intptr_t>(static_cast<std::int32_t>(std::stoul(label.substr(1, 8), nullptr, 16))));
-}
 
 bool WellFormed(const std::string& label) {
     if (label.size() < 14 || label[0] != '{' || label.compare(9, 2, "}{") != 0 || label.back() != '}') return false;
@@ -45,9 +39,9 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             ASSERT_TRUE(WellFormed(label)) << label;
             EXPECT_EQ(++seen[label.substr(1, 8)], 1) << "listed twice: " << label;
             churnNodes += label.find("}{CorvaneChurn}{") == 9;
-            HWND wnd = LabelHandle(label);
+            HWND wnd = HandleFromLabel(label);
             HTREEITEM parent = tree.ParentOf(node);
-            HWND expected = parent ? LabelHandle(tree.Text(parent)) : ::GetDesktopWindow();
+            HWND expected = parent ? HandleFromLabel(tree.Text(parent)) : ::GetDesktopWindow();
             // A window that is gone has no parent to compare; one that dies between the two
             // reads answers null and is gone afterwards. Any other answer must be its parent.
             if (!::IsWindow(wnd)) continue;
@@ -136,21 +130,17 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
 
 // Runs action while another thread watches screen pixels; true if any of them changed.
 bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<void()>& action) {
-    std::atomic<bool> done{false}, changed{false};
-    std::thread watcher([&] {
-        auto screen = winsys::GetWindowDC(nullptr);
-        std::vector<COLORREF> before;
-        for (POINT p : points) before.push_back(::GetPixel(screen.get(), p.x, p.y));
-        while (!done && !changed) {
-            for (size_t i = 0; i < points.size(); ++i)
-                if (::GetPixel(screen.get(), points[i].x, points[i].y) != before[i]) changed = true;
-            ::Sleep(10);
-        }
+    std::vector<COLORREF> before;
+    for (POINT p : points) before.push_back(fixture::ScreenPixel(p));
+    std::atomic<bool> changed{false};
+    fixture::BackgroundSampler watcher(10, [&] {
+        for (size_t i = 0; i < points.size(); ++i)
+            if (fixture::ScreenPixel(points[i]) != before[i]) changed = true;
+        return !changed;
     });
     ::Sleep(30);
     action();
-    done = true;
-    watcher.join();
+    watcher.Stop();
     return changed;
 }
 

@@ -1,5 +1,5 @@
 #include "support/Input.h"
-#include "support/Fixture.h"
+#include "support/Windows.h"
 
 namespace input {
 

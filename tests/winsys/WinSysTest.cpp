@@ -1,5 +1,5 @@
 // The window-system layer: text reads, exceptions out of enumerations, and folder parts of paths.
-#include "support/Fixture.h"
+#include "support/Windows.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
 #include <stdexcept>

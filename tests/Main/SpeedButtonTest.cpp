@@ -7,14 +7,11 @@ namespace {
 
 using fixture::MainFormTest;
 using SpeedButtonTest = MainFormTest;
+using fixture::Centre;
 
 BOOL CALLBACK CollectTip(HWND wnd, LPARAM result) {
-    wchar_t className[64];
-    ::GetClassNameW(wnd, className, 64);
-    if (::lstrcmpiW(className, TOOLTIPS_CLASSW) == 0 && ::IsWindowVisible(wnd)) {
-        wchar_t text[256];
-        ::GetWindowTextW(wnd, text, 256);
-        *reinterpret_cast<std::wstring*>(result) = text;
+    if (::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) == 0 && ::IsWindowVisible(wnd)) {
+        *reinterpret_cast<std::wstring*>(result) = fixture::WindowText(wnd);
         return FALSE;
     }
     return TRUE;
@@ -25,10 +22,6 @@ std::wstring ShownTip() {
     std::wstring tip;
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectTip, reinterpret_cast<LPARAM>(&tip));
     return tip;
-}
-
-POINT Centre(const TControl& c) {
-    return fixture::ClientToScreen(c.Parent()->Handle(), c.Left() + c.Width() / 2, c.Top() + c.Height() / 2);
 }
 
 // Rests the pointer away from the toolbar until any tooltip has gone.

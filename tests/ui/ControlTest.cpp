@@ -1,0 +1,291 @@
+// The controls on bare forms: aligned strips, the splitter between two bottom strips, a lone
+// speed button, and the mouse as the parent window hands it to its drawn controls.
+#include "BareForm.h"
+#include "support/Input.h"
+#include "support/Messages.h"
+#include "ui/ExtCtrls.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixture::BareForm;
+using fixture::Centre;
+using namespace ui;
+
+class ControlTest : public fixture::BareFormTest {};
+
+struct Bounds {
+    const char* name;
+    const TControl* control;
+    RECT bounds;  // in the parent's client area
+};
+
+// Each control's bounds, and for a windowed one its window where the bounds say.
+void ExpectBounds(const std::vector<Bounds>& table) {
+    for (const auto& e : table) {
+        SCOPED_TRACE(e.name);
+        const RECT r = e.control->BoundsRect();
+        EXPECT_EQ(r.left, e.bounds.left);
+        EXPECT_EQ(r.top, e.bounds.top);
+        EXPECT_EQ(r.right, e.bounds.right);
+        EXPECT_EQ(r.bottom, e.bounds.bottom);
+        if (auto* w = dynamic_cast<const TWinControl*>(e.control)) {
+            RECT window;
+            ::GetWindowRect(w->Handle(), &window);
+            ::MapWindowPoints(nullptr, w->Parent()->Handle(), reinterpret_cast<POINT*>(&window), 2);
+            EXPECT_TRUE(::EqualRect(&window, &e.bounds)) << "its window is elsewhere";
+            EXPECT_EQ(::IsWindowVisible(w->Handle()) != 0, w->Visible());
+        }
+    }
+}
+
+TPanel* Strip(TWinControl* parent, const wchar_t* name, TAlign align, int size,
+             std::vector<std::unique_ptr<TPanel>>& owner) {
+    owner.push_back(std::make_unique<TPanel>(parent, name));
+    TPanel* p = owner.back().get();
+    p->SetBounds(0, 0, size, size);
+    p->SetAlign(align);
+    return p;
+}
+
+// Top strips stack from the top edge down and bottom strips from the bottom edge up in the
+// order they were made, whatever was hidden, moved or resized meanwhile; the left strip and
+// the client control take what is left between them.
+TEST_F(ControlTest, AlignedStripsKeepTheirOrderThroughHidingAndShowing) {
+    auto form = BareForm(300, 200);
+    std::vector<std::unique_ptr<TPanel>> strips;
+    TPanel* top1 = Strip(form.get(), L"top1", TAlign::alTop, 20, strips);
+    TPanel* bottom1 = Strip(form.get(), L"bottom1", TAlign::alBottom, 25, strips);
+    TPanel* top2 = Strip(form.get(), L"top2", TAlign::alTop, 30, strips);
+    TPanel* left = Strip(form.get(), L"left", TAlign::alLeft, 40, strips);
+    TPanel* client = Strip(form.get(), L"client", TAlign::alClient, 10, strips);
+    TPanel* bottom2 = Strip(form.get(), L"bottom2", TAlign::alBottom, 15, strips);
+    fixture::PumpUntilIdle();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Bounds> expected;
+    };
+    const Step steps[] = {
+        {"as made", [] {},
+         {{"top1", top1, {0, 0, 300, 20}}, {"top2", top2, {0, 20, 300, 50}},
+          {"bottom2", bottom2, {0, 185, 300, 200}}, {"bottom1", bottom1, {0, 160, 300, 185}},
+          {"left", left, {0, 50, 40, 160}}, {"client", client, {40, 50, 300, 160}}}},
+        {"top1 hidden", [&] { top1->Hide(); },
+         {{"top2", top2, {0, 0, 300, 30}}, {"left", left, {0, 30, 40, 160}}, {"client", client, {40, 30, 300, 160}}}},
+        {"bottom2 hidden", [&] { bottom2->Hide(); },
+         {{"bottom1", bottom1, {0, 175, 300, 200}}, {"client", client, {40, 30, 300, 175}}}},
+        {"top1 shown above top2 again", [&] { top1->Show(); },
+         {{"top1", top1, {0, 0, 300, 20}}, {"top2", top2, {0, 20, 300, 50}}, {"client", client, {40, 50, 300, 175}}}},
+        {"form taller, bottom2 still hidden", [&] { form->SetClientSize(300, 260); },
+         {{"bottom1", bottom1, {0, 235, 300, 260}}, {"client", client, {40, 50, 300, 235}}}},
+        {"bottom2 shown below bottom1 again", [&] { bottom2->Show(); },
+         {{"bottom2", bottom2, {0, 245, 300, 260}}, {"bottom1", bottom1, {0, 220, 300, 245}},
+          {"left", left, {0, 50, 40, 220}}, {"client", client, {40, 50, 300, 220}}}},
+        {"top2 taller", [&] { top2->SetHeight(45); },
+         {{"top2", top2, {0, 20, 300, 65}}, {"left", left, {0, 65, 40, 220}}, {"client", client, {40, 65, 300, 220}}}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        fixture::PumpUntilIdle();
+        ExpectBounds(step.expected);
+    }
+}
+
+// The splitter sizes the bottom strip directly below it, live while dragged, and keeps that
+// strip and the space left over at least MinSize high, hidden strips counted.
+TEST_F(ControlTest, SplitterSizesTheStripBelowItWithinItsLimits) {
+    auto form = BareForm(300, 200);
+    std::vector<std::unique_ptr<TPanel>> strips;
+    TPanel* top = Strip(form.get(), L"top", TAlign::alTop, 20, strips);
+    TPanel* above = Strip(form.get(), L"above", TAlign::alBottom, 40, strips);
+    TSplitter splitter(form.get(), L"splitter");
+    splitter.SetBounds(0, 0, 300, 3);
+    splitter.SetAlign(TAlign::alBottom);
+    TPanel* below = Strip(form.get(), L"below", TAlign::alBottom, 50, strips);
+    TPanel* client = Strip(form.get(), L"client", TAlign::alClient, 10, strips);
+    fixture::PumpUntilIdle();
+    ExpectBounds({{"top", top, {0, 0, 300, 20}},
+                  {"below", below, {0, 150, 300, 200}},
+                  {"splitter", &splitter, {0, 147, 300, 150}},
+                  {"above", above, {0, 107, 300, 147}},
+                  {"client", client, {0, 20, 300, 107}}});
+
+    // The most the strip below may take: 200 - MinSize - top, above and the splitter.
+    constexpr int kMax = 200 - TSplitter::MinSize - 20 - 40 - 3;
+    struct Drag {
+        const char* what;
+        int dy;      // from the splitter's middle; up is negative
+        int height;  // of the strip below, once released
+        bool hideAbove;
+    } drags[] = {
+        {"up by 30", -30, 80, false},
+        {"down by 10", 10, 70, false},
+        {"far down", 150, TSplitter::MinSize, false},
+        {"far up", -190, kMax, false},
+        {"far up, the strip above hidden", -190, kMax, true},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.what);
+        above->SetVisible(!d.hideAbove);
+        fixture::PumpUntilIdle();
+        const POINT from = Centre(splitter);
+        input::MoveTo(from);
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZENS)));
+        const int before = below->Height();
+        input::Press(from);
+        input::MoveTo({from.x, from.y + d.dy / 2});
+        EXPECT_EQ(below->Height(), std::clamp(before - d.dy / 2, TSplitter::MinSize, kMax)) << "while dragged";
+        input::MoveTo({from.x, from.y + d.dy});
+        input::Release({from.x, from.y + d.dy});
+        EXPECT_EQ(below->Height(), d.height);
+        ExpectBounds({{"below", below, {0, 200 - d.height, 300, 200}},
+                      {"splitter", &splitter, {0, 197 - d.height, 300, 200 - d.height}}});
+        // A move after the release sizes nothing.
+        input::MoveTo({from.x, from.y + d.dy + 5});
+        EXPECT_EQ(below->Height(), d.height);
+    }
+}
+
+// What a control drawn on its parent is told, in order.
+struct Events {
+    std::vector<std::string> seen;
+    void Watch(TGraphicControl& c, const std::string& name) {
+        c.OnMouseDown = [this, name](TObject*, TMouseButton b, TShiftState, int x, int y) {
+            seen.push_back(name + (b == TMouseButton::mbLeft ? " left" : " right") + " down at " +
+                           std::to_string(x) + "," + std::to_string(y));
+        };
+        c.OnClick = [this, name](TObject*) { seen.push_back(name + " click"); };
+    }
+};
+
+// The parent window hands its mouse messages to the topmost shown and enabled drawn control
+// under the pointer, in that control's coordinates, and holds the capture until the release.
+TEST_F(ControlTest, DrawnControlsGetTheMouseThroughTheirParent) {
+    auto form = BareForm(300, 200);
+    TPanel panel(form.get(), L"panel");
+    panel.SetBounds(10, 10, 200, 100);
+    TPaintBox under(&panel, L"under"), over(&panel, L"over");
+    under.SetBounds(20, 20, 60, 40);
+    over.SetBounds(50, 30, 60, 40);
+    Events events;
+    events.Watch(under, "under");
+    events.Watch(over, "over");
+    panel.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int y) {
+        events.seen.push_back("panel down at " + std::to_string(x) + "," + std::to_string(y));
+    };
+    fixture::PumpUntilIdle();
+    fixture::MessageRecorder messages(panel.Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                                       WM_CAPTURECHANGED});
+
+    const POINT overlap = fixture::ClientToScreen(panel.Handle(), 60, 40);
+    const POINT underOnly = fixture::ClientToScreen(panel.Handle(), 25, 25);
+    const POINT bare = fixture::ClientToScreen(panel.Handle(), 150, 80);
+    const POINT outside = fixture::ClientToScreen(form->Handle(), 350, 250);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> events;
+        std::vector<fixture::Message> messages;  // reaching the panel
+    } cases[] = {
+        {"click where both are", [&] { input::Click(overlap); }, {"over left down at 10,10", "over click"},
+         {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"click on the lower one alone", [&] { input::Click(underOnly); }, {"under left down at 5,5", "under click"},
+         {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"upper one disabled", [&] { over.SetEnabled(false); input::Click(overlap); over.SetEnabled(true); },
+         {"under left down at 40,20", "under click"}, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"upper one hidden", [&] { over.Hide(); input::Click(overlap); over.Show(); },
+         {"under left down at 40,20", "under click"}, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"right click", [&] { input::RightClick(overlap); }, {"over right down at 10,10"},
+         {{WM_RBUTTONDOWN}, {WM_RBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"released off the form", [&] { input::Press(overlap); input::Release(outside); },
+         {"over left down at 10,10"}, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"on the panel itself", [&] { input::Click(bare); }, {"panel down at 150,80"},
+         {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.seen.clear();
+        messages.Clear();
+        c.act();
+        EXPECT_EQ(events.seen, c.events);
+        EXPECT_TRUE(messages.Matches(c.messages));
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
+// A speed button with nothing beside it: down while pressed and the pointer on it, a click
+// only for a release on it, and up again when the capture is taken away.
+TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
+    auto form = BareForm(200, 120);
+    TSpeedButton button(form.get(), L"button");
+    button.SetBounds(20, 20, 25, 25);
+    int clicks = 0;
+    button.OnClick = [&](TObject*) { ++clicks; };
+    // Shown without taking the activation from the form.
+    fixture::Window other(nullptr, "other", WS_POPUP, 500, 500, 60, 40);
+    ::ShowWindow(other.get(), SW_SHOWNOACTIVATE);
+    fixture::PumpUntilIdle();
+    ASSERT_EQ(::GetForegroundWindow(), form->Handle());
+    fixture::MessageRecorder messages(form->Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CAPTURECHANGED});
+
+    const POINT on = Centre(button);
+    const POINT beside = fixture::ClientToScreen(form->Handle(), 150, 90);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int clicks;
+        std::vector<fixture::Message> messages;  // reaching the form
+    } cases[] = {
+        {"pressed and released on it",
+         [&] {
+             input::Press(on);
+             EXPECT_TRUE(button.Down());
+             EXPECT_EQ(::GetCapture(), form->Handle());
+             input::Release(on);
+         },
+         1, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"dragged off, back on, released outside",
+         [&] {
+             input::Press(on);
+             input::MoveTo(beside);
+             EXPECT_FALSE(button.Down());
+             input::MoveTo(on);
+             EXPECT_TRUE(button.Down());
+             input::MoveTo(beside);
+             input::Release(beside);
+         },
+         0, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"the capture taken while held",
+         [&] {
+             input::Press(on);
+             EXPECT_TRUE(button.Down());
+             ::SetCapture(other.get());
+             fixture::PumpUntilIdle();
+             EXPECT_FALSE(button.Down());
+             input::Release(on);
+             ::ReleaseCapture();
+         },
+         0, {{WM_LBUTTONDOWN}, {WM_CAPTURECHANGED}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks = 0;
+        messages.Clear();
+        c.act();
+        fixture::PumpUntilIdle();
+        EXPECT_FALSE(button.Down());
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_TRUE(messages.Matches(c.messages));
+    }
+    // Nothing is left half pressed: the next click counts.
+    input::Click(on);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Forms and the application object on bare forms: Tab order, the modal loop with its
+// deferred release, and the standard error box for an exception out of an event.
+#include "BareForm.h"
+#include "support/Input.h"
+#include "support/Messages.h"
+#include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
+
+namespace {
+
+using fixture::BareForm;
+using fixture::Centre;
+using namespace ui;
+
+class FormTest : public fixture::BareFormTest {};
+
+// Tab goes through the shown and enabled tab stops in the order they were made, depth first
+// through the windowed controls that hold them, and wraps; an edit box reached by Tab has
+// its whole text selected.
+TEST_F(FormTest, TabGoesThroughTheShownAndEnabledTabStopsInOrder) {
+    auto form = BareForm(300, 200);
+    TEdit first(form.get(), L"first");
+    TPanel panel(form.get(), L"panel");
+    TEdit inPanel(&panel, L"inPanel");
+    TBitBtn button(&panel, L"button", TBitBtnKind::bkOK);
+    TEdit disabled(form.get(), L"disabled");
+    TPanel hiddenPanel(form.get(), L"hiddenPanel");
+    TEdit inHiddenPanel(&hiddenPanel, L"inHiddenPanel");
+    TEdit last(form.get(), L"last");
+    first.SetBounds(10, 10, 100, 20);
+    panel.SetBounds(10, 40, 200, 60);
+    inPanel.SetBounds(5, 5, 100, 20);
+    button.SetBounds(110, 5, 75, 25);
+    disabled.SetBounds(10, 110, 100, 20);
+    disabled.SetEnabled(false);
+    hiddenPanel.SetBounds(10, 140, 200, 30);
+    inHiddenPanel.SetBounds(5, 5, 100, 20);
+    hiddenPanel.Hide();
+    last.SetBounds(10, 175, 100, 20);
+    for (TEdit* edit : {&first, &inPanel, &disabled, &inHiddenPanel, &last}) edit->SetText(edit->Name());
+    first.SetFocus();
+    fixture::PumpUntilIdle();
+    ASSERT_TRUE(first.Focused());
+
+    const struct {
+        std::vector<WORD> keys;
+        const TWinControl* focused;
+    } steps[] = {
+        {{VK_TAB}, &inPanel},
+        {{VK_TAB}, &button},
+        {{VK_TAB}, &last},
+        {{VK_TAB}, &first},
+        {{VK_SHIFT, VK_TAB}, &last},
+        {{VK_SHIFT, VK_TAB}, &button},
+        {{VK_CONTROL, VK_TAB}, &button},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(Narrow(step.focused->Name()));
+        input::Keys(step.keys);
+        EXPECT_TRUE(step.focused->Focused());
+        if (dynamic_cast<const TEdit*>(step.focused)) {
+            DWORD start = 1, end = 0;
+            ::SendMessageW(step.focused->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                           reinterpret_cast<LPARAM>(&end));
+            EXPECT_EQ(start, 0u);
+            EXPECT_EQ(end, step.focused->Name().size());
+        }
+    }
+}
+
+// ShowModal disables the other shown windows of the thread that were enabled, and only those,
+// until a result is set; then it enables them, hides the form and gives back the result.
+TEST_F(FormTest, ModalLoopDisablesTheOtherWindowsUntilAResultIsSet) {
+    auto owner = BareForm(300, 200);
+    Application->MainForm = owner.get();
+    fixture::Window other(nullptr, "other", WS_POPUP | WS_VISIBLE, 500, 500, 60, 40);
+    fixture::Window disabled(nullptr, "disabled", WS_POPUP | WS_VISIBLE | WS_DISABLED, 600, 500, 60, 40);
+    auto dialog = BareForm(200, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    TBitBtn ok(dialog.get(), L"ok", TBitBtnKind::bkOK);
+    ok.SetBounds(60, 40, 75, 25);
+    dialog->Hide();
+    fixture::PumpUntilIdle();
+    ASSERT_EQ(::GetWindow(dialog->Handle(), GW_OWNER), owner->Handle());
+    auto shownDialogs = [&] {
+        return ::IsWindowVisible(dialog->Handle()) ? std::vector<TForm*>{dialog.get()} : std::vector<TForm*>{};
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+        int result;
+    } cases[] = {
+        {"its OK button clicked", [&] { input::Click(Centre(ok), input::Settle::Wait); }, mrOk},
+        {"closed", [&] { dialog->Close(); }, mrCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::ModalScript script(
+            {[&] { return ::IsWindowVisible(dialog->Handle()) && ::GetActiveWindow() == dialog->Handle(); },
+             fixture::ModalScript::Do([&] {
+                 EXPECT_FALSE(::IsWindowEnabled(owner->Handle()));
+                 EXPECT_FALSE(::IsWindowEnabled(other.get()));
+                 EXPECT_FALSE(::IsWindowEnabled(disabled.get()));
+                 EXPECT_TRUE(::IsWindowEnabled(dialog->Handle()));
+                 EXPECT_EQ(dialog->ModalResult, mrNone);
+             }),
+             fixture::ModalScript::Do(c.end)},
+            shownDialogs);
+        fixture::MessageRecorder ownerMessages(owner->Handle(), {WM_ENABLE, WM_ACTIVATE});
+        EXPECT_EQ(dialog->ShowModal(), c.result);
+        // The owner is enabled again before the dialog hides, so the activation comes back to
+        // it. It loses the activation only when it had it as the loop began.
+        EXPECT_TRUE(ownerMessages.Matches({{WM_ENABLE, fixture::wparam, FALSE},
+                                           {WM_ACTIVATE, fixture::wparam | fixture::optional, WA_INACTIVE},
+                                           {WM_ENABLE, fixture::wparam, TRUE},
+                                           {WM_ACTIVATE, fixture::wparam, WA_ACTIVE}}));
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(::IsWindowEnabled(owner->Handle()));
+        EXPECT_TRUE(::IsWindowEnabled(other.get()));
+        EXPECT_FALSE(::IsWindowEnabled(disabled.get()));
+        EXPECT_FALSE(::IsWindowVisible(dialog->Handle()));
+        EXPECT_EQ(::GetActiveWindow(), owner->Handle());
+    }
+}
+
+// Release destroys the form only once the message loop handles what it posted, so that a
+// form may release itself from inside its own handlers.
+TEST_F(FormTest, ReleaseIsDeferredToTheMessageLoop) {
+    TForm* form = BareForm(200, 100).release();
+    HWND wnd = form->Handle();
+    fixture::MessageRecorder destroyed(wnd, {WM_DESTROY});
+    bool aliveAfterRelease = false;
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        form->Release();
+        aliveAfterRelease = ::IsWindow(wnd) && TWinControl::FromHandle(wnd) == form;
+    };
+    ::SendMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_TRUE(aliveAfterRelease);
+    EXPECT_TRUE(::IsWindow(wnd));
+    EXPECT_TRUE(destroyed.Matches({}));
+    fixture::PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_TRUE(destroyed.Matches({{WM_DESTROY}}));
+}
+
+// An exception out of an event handler is shown in the standard error box, with the title
+// of the application as its caption, and the program goes on with the next message.
+TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
+    auto form = BareForm(200, 100);
+    TPaintBox box(form.get(), L"box");
+    box.SetBounds(10, 10, 50, 30);
+    int calls = 0;
+    box.OnClick = [&](TObject*) {
+        if (++calls == 1) throw EComponentError("押せません");
+    };
+    form->KeyPreview = true;
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        if (key == VK_F2 && ++calls == 1) throw 42;
+    };
+    fixture::PumpUntilIdle();
+    struct Case {
+        const char* what;
+        std::function<void()> event;
+        const wchar_t* text;
+    } cases[] = {
+        {"a drawn control's click", [&] { input::Click(Centre(box)); }, L"押せません"},
+        {"a key the form previews", [&] { input::Keys({VK_F2}); }, L"不明なエラーが発生しました"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls = 0;
+        ::SetForegroundWindow(form->Handle());
+        fixture::PumpUntilIdle();
+        {
+            fixture::ErrorBoxWatcher watcher;
+            c.event();
+            watcher.Stop();
+            EXPECT_EQ(watcher.caption, L"Bare");
+            EXPECT_EQ(watcher.text, c.text);
+        }
+        ::SetForegroundWindow(form->Handle());
+        fixture::PumpUntilIdle();
+        c.event();
+        EXPECT_EQ(calls, 2);
+    }
+}
+
+}  // namespace
