@@ -138,6 +138,8 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (!::GetClassInfoExW(instance, className, &wc)) {
+        // Every windowed control takes double-clicks; HandleMouse makes presses of them.
+        wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = OwnWindowProc;
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -274,6 +276,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
         break;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
         if (HandleMouse(msg, wp, lp)) return 0;
@@ -282,16 +285,19 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return DefaultHandler(msg, wp, lp);
 }
 
-// Returns nonzero when a drawn child took the message.
+// Returns nonzero when a drawn child took the message. The second press of a double-click is
+// a press as well, with ssDouble, so each press raises the mouse-down event.
 LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
-    const TShiftState shift = MouseShiftState(wp);
+    TShiftState shift = MouseShiftState(wp);
     TMouseButton button = TMouseButton::mbLeft;
-    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = TMouseButton::mbRight;
-    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = TMouseButton::mbMiddle;
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) button = TMouseButton::mbRight;
+    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) button = TMouseButton::mbMiddle;
+    if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK) shift |= ssDouble;
 
     switch (msg) {
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
         if (auto* c = mouseControl_ ? mouseControl_ : GraphicControlAt(x, y)) {
             mouseControl_ = c;
             ::SetCapture(handle_);

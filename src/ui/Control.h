@@ -74,7 +74,8 @@ public:
     void SetShowHint(bool show);
     LPCWSTR Cursor = nullptr;
 
-    // Mouse input in the control's own coordinates, delivered by the parent.
+    // Mouse input in the control's own coordinates, delivered by the parent. The second press
+    // of a double-click is a press with ssDouble.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

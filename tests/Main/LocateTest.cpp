@@ -71,7 +71,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A right-click on the second window's row, and the Show window button: both show the
-// selected first window, then bring the main window back.
+// selected first window, then bring the main window back. A quick right double-click is
+// two presses: it shows the window twice.
 TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     auto& f = form();
     HTREEITEM selected = Node(*first_), clicked = Node(*second_);
@@ -81,17 +82,23 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
     const POINT onRow = fixture::ClientToScreen(f.TreeView1.Handle(), (row.left + row.right) / 2,
                                                 (row.top + row.bottom) / 2);
+    const std::vector<HWND> once{f.Handle(), first_->get(), f.Handle()};
+    const std::vector<HWND> twice{f.Handle(), first_->get(), f.Handle(), first_->get(), f.Handle()};
     struct Case {
         const char* name;
         std::function<void()> act;
+        const std::vector<HWND>& foreground;
     } cases[] = {
         {"right-click on another row", [&] {
              input::RightClick(onRow);
              fixture::PumpFor(200);
-         }},
-        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }},
+         }, once},
+        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }, once},
+        {"quick right double-click", [&] {
+             input::RightClick(onRow, input::Settle::Pump, 2);
+             fixture::PumpFor(200);
+         }, twice},
     };
-    const std::vector<HWND> expected{f.Handle(), first_->get(), f.Handle()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ForegroundRecorder recorder;
@@ -99,7 +106,7 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         c.act();
         fixture::PumpUntilIdle();
         ::Sleep(20);
-        EXPECT_EQ(recorder.Stop(), expected);
+        EXPECT_EQ(recorder.Stop(), c.foreground);
         EXPECT_EQ(f.TreeView1.Selected(), selected);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }
