@@ -295,6 +295,34 @@ def write_bmp(path, canvas):
         f.write(header + colours + pixels)
 
 
+def write_cur(path, canvas, hotspot):
+    """A single-image monochrome cursor: black and white pixels, the rest
+    (None) left transparent by the AND mask."""
+    w, h = canvas.width, canvas.height
+
+    def bits(lit):
+        data = bytearray()
+        for row in reversed(canvas.rows):
+            line_bytes = bytearray((w + 7) // 8)
+            for x, c in enumerate(row):
+                if lit(c):
+                    line_bytes[x // 8] |= 0x80 >> (x % 8)
+            line_bytes.extend(b"\0" * (-len(line_bytes) % 4))
+            data += line_bytes
+        return bytes(data)
+
+    xor = bits(lambda c: c == WHITE)
+    mask = bits(lambda c: c is None)
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 1, 0,
+                         len(xor) + len(mask), 0, 0, 2, 0)
+    image = header + palette_bytes([BLACK, WHITE]) + xor + mask
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 2, 1))
+        f.write(struct.pack("<BBBBHHII", w, h, 0, 0, hotspot[0], hotspot[1],
+                            len(image), 6 + 16))
+        f.write(image)
+
+
 def write_ico(path, canvas, transparent):
     """A single-image icon; pixels of the transparent colour are masked out
     (black in the colour bitmap, set in the AND mask)."""
@@ -577,6 +605,28 @@ def icon():
 
 
 # ---------------------------------------------------------------------------
+# The splitter's pointer: two short bars, an arrow up above them and an arrow
+# down below, black with a white border.  The hot spot is the gap between the
+# bars.
+
+VSPLIT_HOTSPOT = (15, 15)
+
+
+def vsplit_cursor():
+    canvas = Canvas(32, 32, None)
+    bars = rect(8, 13, 23, 14) | rect(8, 16, 23, 17)
+    head = set()
+    for k in range(5):
+        head |= rect(15 - k, 4 + k, 16 + k, 4 + k)
+    up = head | rect(14, 9, 17, 11)
+    down = {(x, 30 - y) for x, y in up}
+    shape = bars | up | down
+    canvas.fill(outline(shape), WHITE)
+    canvas.fill(shape, BLACK)
+    return canvas
+
+
+# ---------------------------------------------------------------------------
 
 BITMAPS = {
     "glyph_refresh.bmp": refresh_glyph,
@@ -605,6 +655,7 @@ def main():
     for name, make in BITMAPS.items():
         write_bmp(os.path.join(out, name), make())
     write_ico(os.path.join(out, "corvane.ico"), icon(), ICON_CLEAR)
+    write_cur(os.path.join(out, "vsplit.cur"), vsplit_cursor(), VSPLIT_HOTSPOT)
 
 
 if __name__ == "__main__":

@@ -266,8 +266,8 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             POINT pt;
             ::GetCursorPos(&pt);
             ::ScreenToClient(handle_, &pt);
-            if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor) {
-                ::SetCursor(::LoadCursorW(nullptr, c->Cursor));
+            if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor != TCursor::crDefault) {
+                ::SetCursor(CursorHandle(c->Cursor));
                 return TRUE;
             }
         }
@@ -434,6 +434,17 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::EnabledChanged() {
     if (handle_) ::EnableWindow(handle_, Enabled());
+}
+
+// A cursor from LoadCursor is shared and never destroyed.
+HCURSOR CursorHandle(TCursor cursor) {
+    switch (cursor) {
+    case TCursor::crVSplit:
+        return ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");
+    case TCursor::crDefault:
+        break;
+    }
+    return nullptr;
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {
