@@ -446,9 +446,11 @@ def upright_bar(face, shade):
 
 
 def flat_tab(face, shade):
-    canvas = Canvas(37, 10, face)
+    # Beyond the slanted end both looks keep the light grey of the strip.
+    canvas = Canvas(37, 10, SILVER)
     slant = line(36, 0, 27, 9)
     body = {(x, y) for x, y in rect(0, 0, 36, 9) if x < 36 - y}
+    canvas.fill(body, face)
     canvas.fill(rect(0, 1, 36, 1) & body, WHITE)
     canvas.fill(rect(0, 1, 0, 8), WHITE)
     canvas.fill(rect(1, 8, 36, 8) & body, shade)
