@@ -65,6 +65,8 @@ TMainForm::TMainForm() : TForm(L"TMainForm", L"MainForm", WS_OVERLAPPEDWINDOW | 
     BuildToolbar();
     BuildPanes();
     SetBounds(0, 0, 569, 447);
+    // The columns fit the list from the start, before any row; each new row fits them again.
+    lsvClass.AutoSizeColumns();
     BindEvents();
     FormCreate(this);
 }
@@ -335,8 +337,7 @@ HWND TMainForm::RecordWindowUnderPointer() {
     const std::string parentClass = winsys::GetClassNameA(parent);
     lsvClass.SetSubItem(row, 4, parentClass);
     lsvClass.SetImageIndex(row, parentClass.empty() ? 1 : 0);
-    for (int column = 0; column < 4; ++column) lsvClass.SetColumnWidth(column, LVSCW_AUTOSIZE);
-    lsvClass.SetColumnWidth(4, LVSCW_AUTOSIZE_USEHEADER);
+    lsvClass.AutoSizeColumns();
     // The new row is on the screen before the frame flashes.
     Repaint();
     return wnd;

@@ -68,6 +68,9 @@ public:
     void AddColumn(const std::wstring& caption);
     int ColumnCount() const;
     void SetColumnWidth(int column, int width);
+    // Fits each column to its widest text (LVSCW_AUTOSIZE), and the last one to the rest of
+    // the list's width (LVSCW_AUTOSIZE_USEHEADER).
+    void AutoSizeColumns();
     int ColumnWidth(int column) const;
     void ShowColumnHeaders();
     bool ColumnHeadersShown() const;

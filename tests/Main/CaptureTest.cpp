@@ -51,6 +51,23 @@ int StringWidth(const TListView& list, const std::string& text) {
         ::SendMessageA(list.Handle(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
+// Columns 0 to 3 fit their widest text, the rows' texts included; column 4 takes the rest of
+// the client width.
+void ExpectColumnsFitted(TListView& list, const std::vector<Row>& rows) {
+    int used = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int width = list.ColumnWidth(c);
+        for (const Row& r : rows) EXPECT_GT(width, StringWidth(list, r.texts[c])) << "column " << c;
+        list.SetColumnWidth(c, LVSCW_AUTOSIZE);
+        EXPECT_EQ(list.ColumnWidth(c), width) << "column " << c;
+        used += width;
+    }
+    RECT client{};
+    ::GetClientRect(list.Handle(), &client);
+    ASSERT_LT(used, client.right);
+    EXPECT_EQ(list.ColumnWidth(4), client.right - used);
+}
+
 // "キャプチャ A" in Shift-JIS, so the row keeps the bytes of the code page.
 const std::string kTextA = "\x83\x4c\x83\x83\x83\x76\x83\x60\x83\x83 A";
 const std::string kTextB = "child B, the widest text";
@@ -73,6 +90,10 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
     const Row rowB{{kTextB, fixture::kClassName, HandleText(d.b.get()), kTextA, fixture::kClassName}, 0};
 
     f.btnStartClick(&f);
+    // The empty list's columns are fitted from the start.
+    PumpUntilIdle();
+    ASSERT_EQ(f.lsvClass.Count(), 0);
+    ExpectColumnsFitted(f.lsvClass, {});
     // About 3 s over A: the first tick records it, the later ones skip it.
     ASSERT_TRUE(RestUntilRows(f, d.onA, 1));
     fixture::PumpFor(2000);
@@ -86,21 +107,8 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
     EXPECT_EQ(Rows(f.lsvClass), expected);
     for (const Row& r : Rows(f.lsvClass)) EXPECT_TRUE(IsHandleText(r.texts[2])) << r.texts[2];
 
-    // Columns 0 to 3 fit their widest text, fitted again after the last row; column 4 takes
-    // the rest of the client width.
-    TListView& list = f.lsvClass;
-    int used = 0;
-    for (int c = 0; c < 4; ++c) {
-        const int width = list.ColumnWidth(c);
-        for (const Row& r : expected) EXPECT_GT(width, StringWidth(list, r.texts[c])) << "column " << c;
-        list.SetColumnWidth(c, LVSCW_AUTOSIZE);
-        EXPECT_EQ(list.ColumnWidth(c), width) << "column " << c;
-        used += width;
-    }
-    RECT client{};
-    ::GetClientRect(list.Handle(), &client);
-    ASSERT_LT(used, client.right);
-    EXPECT_EQ(list.ColumnWidth(4), client.right - used);
+    // The columns are fitted again after the last row.
+    ExpectColumnsFitted(f.lsvClass, expected);
 
     // Refresh of the tree leaves the rows alone.
     RefreshTree();
