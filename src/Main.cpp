@@ -326,8 +326,11 @@ void TMainForm::Timer1Timer(TObject*) {
     LastCapturedWindow = wnd;
 }
 
+// A tick whose position read fails does nothing; the next one reads again.
 HWND TMainForm::RecordWindowUnderPointer() {
-    HWND wnd = winsys::WindowFromPoint(winsys::GetCursorPos());
+    const auto pt = winsys::GetCursorPos();
+    if (!pt) return nullptr;
+    HWND wnd = winsys::WindowFromPoint(*pt);
     if (!wnd || wnd == LastCapturedWindow) return nullptr;
     const int row = lsvClass.InsertRow(0, winsys::GetWindowTextA(wnd));
     lsvClass.SetSubItem(row, 1, winsys::GetClassNameA(wnd));
@@ -391,7 +394,9 @@ void TMainForm::lsvClassDblClick(TObject*) {
 // ---------------------------------------------------------------- folding and hiding
 
 void TMainForm::tmrBarCheckTimer(TObject*) {
-    TWinControl* control = FindVCLWindow(winsys::GetCursorPos());
+    const auto pt = winsys::GetCursorPos();
+    if (!pt) return;
+    TWinControl* control = FindVCLWindow(*pt);
     if (!control) return;
     if (control->Name() == L"pnlWaitBar") {
         BarHover = true;

@@ -1,7 +1,12 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
 #include "support/Fixture.h"
+#include "support/Input.h"
+#include "winsys/WinSys.h"
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -137,6 +142,99 @@ TEST_F(MainFormTest, CaptureRecordsTheProgramsOwnWindows) {
         {{"", "SysTreeView32", HandleText(f.TreeView1.Handle()), "", "TPanel"}, 0},
     };
     EXPECT_EQ(Rows(f.lsvClass), expected);
+}
+
+// The system refuses the position, as Windows does while another desktop takes the input.
+BOOL WINAPI RefusePosition(POINT*) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// A tick whose position read fails records nothing, not the window at the screen's corner
+// either; the next tick reads again.
+TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
+    TMainForm& f = form();
+    Desktop d;
+    Window corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
+    PumpUntilIdle();
+    ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
+    fixture::MoveCursor(d.onA);
+    struct Refused {
+        Refused() { winsys::SystemGetCursorPos = RefusePosition; }
+        ~Refused() { winsys::SystemGetCursorPos = ::GetCursorPos; }
+    };
+    {
+        Refused refused;
+        f.btnStartClick(&f);
+        fixture::PumpFor(2300);
+        EXPECT_EQ(f.lsvClass.Count(), 0);
+        EXPECT_EQ(LastCapturedWindow, nullptr);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return f.lsvClass.Count() == 1; }, 3000));
+    EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(d.a.get()));
+}
+
+BOOL CALLBACK AddErrorBox(HWND wnd, LPARAM boxes) {
+    char name[16] = {};
+    ::GetClassNameA(wnd, name, sizeof name);
+    if (::IsWindowVisible(wnd) && std::string(name) == "#32770") reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(wnd);
+    return TRUE;
+}
+
+// The standard error boxes that a thread has open.
+std::vector<HWND> ErrorBoxes(DWORD thread) {
+    std::vector<HWND> boxes;
+    ::EnumThreadWindows(thread, AddErrorBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// The list refuses every row, so every capture tick fails and raises the error box, whose
+// modal loop goes on delivering the timer's messages. While the box is open no tick comes;
+// once it is closed, the main window takes a click on Stop.
+TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
+    TMainForm& f = form();
+    std::atomic<bool> refuse{true};
+    fixture::Subclass refusing(f.lsvClass.Handle(), [&refuse](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == LVM_INSERTITEMA && refuse) return -1;
+        return std::nullopt;
+    });
+    const POINT stop = fixture::ClientToScreen(f.Panel4.Handle(), f.btnEnd.Left() + 12, f.btnEnd.Top() + 12);
+    fixture::MoveCursor(stop);
+    ::SetForegroundWindow(f.Handle());
+    PumpUntilIdle();
+
+    const DWORD ui = ::GetCurrentThreadId();
+    std::atomic<size_t> mostOpen{0}, openAfterStop{0};
+    std::atomic<bool> done{false};
+    auto watch = [ui](std::atomic<size_t>& most, DWORD ms) {
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < ms) {
+            most = std::max(most.load(), ErrorBoxes(ui).size());
+            ::Sleep(20);
+        }
+    };
+    std::thread watcher([&] {
+        if (fixture::WaitFor([ui] { return !ErrorBoxes(ui).empty(); }, 3000)) {
+            // Three more ticks fall due while the box is open.
+            watch(mostOpen, 3500);
+            for (HWND box : ErrorBoxes(ui)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            input::Click(stop, input::Settle::Wait);
+            watch(openAfterStop, 2500);
+        }
+        refuse = false;
+        fixture::WaitFor([ui] {
+            for (HWND box : ErrorBoxes(ui)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return ErrorBoxes(ui).empty();
+        }, 5000);
+        done = true;
+    });
+    f.btnStartClick(&f);
+    PumpUntil([&] { return done.load(); }, 20000);
+    watcher.join();
+    EXPECT_EQ(mostOpen, 1u);
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_EQ(openAfterStop, 0u);
+    EXPECT_EQ(f.lsvClass.Count(), 0);
 }
 
 }  // namespace
