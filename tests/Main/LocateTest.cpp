@@ -3,6 +3,7 @@
 #include "support/Input.h"
 #include "winsys/WinSys.h"
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -162,13 +163,28 @@ int Position(const TTreeView& tree, HTREEITEM wanted) {
 TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
     auto& f = form();
     fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
-    fixture::Window plain(nullptr, "plain", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
-    // Created last, so listed first: a child whose text holds the target's handle in braces.
+    // A handle with a hex letter in it, so that its lower-case spelling differs.
+    std::vector<fixture::Window> plains;
+    auto hasLetter = [](const std::string& s) { return s.find_first_of("ABCDEF") != std::string::npos; };
+    do plains.emplace_back(nullptr, "plain", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
+    while (!hasLetter(HandleText(plains.back().get())) && plains.size() < 20);
+    const fixture::Window& plain = plains.back();
+    std::string lower = HandleText(plain.get());
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_NE(lower, HandleText(plain.get()));
+    // Created last, so listed first: a child whose text holds the target's handle in braces,
+    // and windows whose texts hold the plain window's handle in lower case in braces and its
+    // digits without braces, which the case-sensitive search for "{" + handle + "}" passes by.
     fixture::Window decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
     fixture::Window decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
+    fixture::Window lowerCase(nullptr, "{" + lower + "}", WS_POPUP | WS_VISIBLE, 300, 120, 120, 80);
+    fixture::Window noBraces(nullptr, "x" + HandleText(plain.get()) + "y", WS_POPUP | WS_VISIBLE, 300, 220, 120, 80);
     RefreshTree();
     ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, decoy.get())),
               Position(f.TreeView1, FindNode(f.TreeView1, target.get())));
+    for (HWND earlier : {lowerCase.get(), noBraces.get()})
+        ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, earlier)),
+                  Position(f.TreeView1, FindNode(f.TreeView1, plain.get())));
 
     struct Case {
         const char* name;
