@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws Corvane's bitmaps and icon.
+"""Draws Corvane's bitmaps, icon and cursor.
 
 Every picture is a 16-colour (4 bits per pixel, uncompressed) Windows BMP;
-the icon is a 32x32 16-colour .ico with an AND mask.  The output is
+the icon is a 32x32 16-colour .ico with an AND mask; the splitter's cursor
+is a 32x32 monochrome .cur.  The output is
 deterministic, so running this again only changes files whose drawing code
 changed.  The generated files are committed next to this script; the build
 uses them as they are.
