@@ -204,22 +204,27 @@ TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     PumpUntilIdle();
 
     const DWORD ui = ::GetCurrentThreadId();
-    std::atomic<size_t> mostOpen{0}, openAfterStop{0};
+    std::atomic<size_t> mostOpen{0}, openedAfterStop{0};
     std::atomic<bool> done{false};
-    auto watch = [ui](std::atomic<size_t>& most, DWORD ms) {
+    // The most boxes open at once, leaving out those already closed.
+    auto watch = [ui](std::atomic<size_t>& most, DWORD ms, const std::vector<HWND>& closed) {
         const DWORD start = ::GetTickCount();
         while (::GetTickCount() - start < ms) {
-            most = std::max(most.load(), ErrorBoxes(ui).size());
+            auto boxes = ErrorBoxes(ui);
+            std::erase_if(boxes, [&](HWND box) { return std::find(closed.begin(), closed.end(), box) != closed.end(); });
+            most = std::max(most.load(), boxes.size());
             ::Sleep(20);
         }
     };
     std::thread watcher([&] {
         if (fixture::WaitFor([ui] { return !ErrorBoxes(ui).empty(); }, 3000)) {
             // Three more ticks fall due while the box is open.
-            watch(mostOpen, 3500);
-            for (HWND box : ErrorBoxes(ui)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            watch(mostOpen, 3500, {});
+            // The click is queued before the loop can fetch the next tick: input comes first.
+            const std::vector<HWND> closed = ErrorBoxes(ui);
+            for (HWND box : closed) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
             input::Click(stop, input::Settle::Wait);
-            watch(openAfterStop, 2500);
+            watch(openedAfterStop, 2500, closed);
         }
         refuse = false;
         fixture::WaitFor([ui] {
@@ -233,7 +238,7 @@ TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     watcher.join();
     EXPECT_EQ(mostOpen, 1u);
     EXPECT_FALSE(f.Timer1.Enabled());
-    EXPECT_EQ(openAfterStop, 0u);
+    EXPECT_EQ(openedAfterStop, 0u);
     EXPECT_EQ(f.lsvClass.Count(), 0);
 }
 
