@@ -124,6 +124,7 @@ void TListView::AutoSizeColumns() {
     for (int column = 0; column < last; ++column) SetColumnWidth(column, LVSCW_AUTOSIZE);
     SetColumnWidth(last, LVSCW_AUTOSIZE_USEHEADER);
 }
+
 int TListView::ColumnWidth(int column) const { return ListView_GetColumnWidth(Handle(), column); }
 
 void TListView::ShowColumnHeaders() {
