@@ -83,31 +83,45 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
     const POINT onRow = fixture::ClientToScreen(f.TreeView1.Handle(), (row.left + row.right) / 2,
                                                 (row.top + row.bottom) / 2);
-    const std::vector<HWND> once{f.Handle(), first_->get(), f.Handle()};
-    const std::vector<HWND> twice{f.Handle(), first_->get(), f.Handle(), first_->get(), f.Handle()};
+    // The windows activated, in order, as the window system tells them.
+    std::vector<HWND> activated;
+    auto recordActivation = [&activated](HWND wnd) {
+        return [&activated, wnd](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+            if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) activated.push_back(wnd);
+            return std::nullopt;
+        };
+    };
+    fixture::Subclass mainActivations(f.Handle(), recordActivation(f.Handle()));
+    fixture::Subclass firstActivations(first_->get(), recordActivation(first_->get()));
     struct Case {
         const char* name;
         std::function<void()> act;
-        const std::vector<HWND>& foreground;
+        int shows;
     } cases[] = {
         {"right-click on another row", [&] {
              input::RightClick(onRow);
              fixture::PumpFor(200);
-         }, once},
-        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }, once},
+         }, 1},
+        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }, 1},
         {"quick right double-click", [&] {
              input::RightClick(onRow, input::Settle::Pump, 2);
              fixture::PumpFor(200);
-         }, twice},
+         }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        activated.clear();
         ForegroundRecorder recorder;
         ::Sleep(20);
         c.act();
         fixture::PumpUntilIdle();
         ::Sleep(20);
-        EXPECT_EQ(recorder.Stop(), c.foreground);
+        std::vector<HWND> expected;
+        for (int i = 0; i < c.shows; ++i) expected.insert(expected.end(), {first_->get(), f.Handle()});
+        EXPECT_EQ(activated, expected);
+        // Between two shows the main window is in front for a moment only, too short for the
+        // recorder to see every time.
+        if (c.shows == 1) EXPECT_EQ(recorder.Stop(), (std::vector<HWND>{f.Handle(), first_->get(), f.Handle()}));
         EXPECT_EQ(f.TreeView1.Selected(), selected);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }
