@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Draws Corvane's bitmaps and icon.
+"""Draws Corvane's bitmaps, icon and cursor.
 
 Every picture is a 16-colour (4 bits per pixel, uncompressed) Windows BMP;
-the icon is a 32x32 16-colour .ico with an AND mask.  The output is
+the icon is a 32x32 16-colour .ico with an AND mask; the splitter's cursor
+is a 32x32 monochrome .cur.  The output is
 deterministic, so running this again only changes files whose drawing code
 changed.  The generated files are committed next to this script; the build
 uses them as they are.
@@ -295,6 +296,34 @@ def write_bmp(path, canvas):
         f.write(header + colours + pixels)
 
 
+def write_cur(path, canvas, hotspot):
+    """A single-image monochrome cursor: black and white pixels, the rest
+    (None) left transparent by the AND mask."""
+    w, h = canvas.width, canvas.height
+
+    def bits(lit):
+        data = bytearray()
+        for row in reversed(canvas.rows):
+            line_bytes = bytearray((w + 7) // 8)
+            for x, c in enumerate(row):
+                if lit(c):
+                    line_bytes[x // 8] |= 0x80 >> (x % 8)
+            line_bytes.extend(b"\0" * (-len(line_bytes) % 4))
+            data += line_bytes
+        return bytes(data)
+
+    xor = bits(lambda c: c == WHITE)
+    mask = bits(lambda c: c is None)
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 1, 0,
+                         len(xor) + len(mask), 0, 0, 2, 0)
+    image = header + palette_bytes([BLACK, WHITE]) + xor + mask
+    with open(path, "wb") as f:
+        f.write(struct.pack("<HHH", 0, 2, 1))
+        f.write(struct.pack("<BBBBHHII", w, h, 0, 0, hotspot[0], hotspot[1],
+                            len(image), 6 + 16))
+        f.write(image)
+
+
 def write_ico(path, canvas, transparent):
     """A single-image icon; pixels of the transparent colour are masked out
     (black in the colour bitmap, set in the AND mask)."""
@@ -418,9 +447,11 @@ def upright_bar(face, shade):
 
 
 def flat_tab(face, shade):
-    canvas = Canvas(37, 10, face)
+    # Beyond the slanted end both looks keep the light grey of the strip.
+    canvas = Canvas(37, 10, SILVER)
     slant = line(36, 0, 27, 9)
     body = {(x, y) for x, y in rect(0, 0, 36, 9) if x < 36 - y}
+    canvas.fill(body, face)
     canvas.fill(rect(0, 1, 36, 1) & body, WHITE)
     canvas.fill(rect(0, 1, 0, 8), WHITE)
     canvas.fill(rect(1, 8, 36, 8) & body, shade)
@@ -577,6 +608,28 @@ def icon():
 
 
 # ---------------------------------------------------------------------------
+# The splitter's pointer: two short bars, an arrow up above them and an arrow
+# down below, black with a white border.  The hot spot is the gap between the
+# bars.
+
+VSPLIT_HOTSPOT = (15, 15)
+
+
+def vsplit_cursor():
+    canvas = Canvas(32, 32, None)
+    bars = rect(8, 13, 23, 14) | rect(8, 16, 23, 17)
+    head = set()
+    for k in range(5):
+        head |= rect(15 - k, 4 + k, 16 + k, 4 + k)
+    up = head | rect(14, 9, 17, 11)
+    down = {(x, 30 - y) for x, y in up}
+    shape = bars | up | down
+    canvas.fill(outline(shape), WHITE)
+    canvas.fill(shape, BLACK)
+    return canvas
+
+
+# ---------------------------------------------------------------------------
 
 BITMAPS = {
     "glyph_refresh.bmp": refresh_glyph,
@@ -605,6 +658,7 @@ def main():
     for name, make in BITMAPS.items():
         write_bmp(os.path.join(out, name), make())
     write_ico(os.path.join(out, "corvane.ico"), icon(), ICON_CLEAR)
+    write_cur(os.path.join(out, "vsplit.cur"), vsplit_cursor(), VSPLIT_HOTSPOT)
 
 
 if __name__ == "__main__":

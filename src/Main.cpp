@@ -58,6 +58,8 @@ TMainForm::TMainForm() : TForm(L"TMainForm", L"MainForm", WS_OVERLAPPEDWINDOW | 
     BuildToolbar();
     BuildPanes();
     SetBounds(0, 0, 569, 447);
+    // The columns fit the list from the start, before any row; each new row fits them again.
+    lsvClass.AutoSizeColumns();
     BindEvents();
     FormCreate(this);
 }
@@ -317,8 +319,11 @@ void TMainForm::Timer1Timer(TObject*) {
     LastCapturedWindow = wnd;
 }
 
+// A tick whose position read fails does nothing; the next one reads again.
 HWND TMainForm::RecordWindowUnderPointer() {
-    HWND wnd = winsys::WindowFromPoint(winsys::GetCursorPos());
+    const auto pt = winsys::GetCursorPos();
+    if (!pt) return nullptr;
+    HWND wnd = winsys::WindowFromPoint(*pt);
     if (!wnd || wnd == LastCapturedWindow) return nullptr;
     const int row = lsvClass.InsertRow(0, winsys::GetWindowTextA(wnd));
     lsvClass.SetSubItem(row, 1, winsys::GetClassNameA(wnd));
@@ -328,8 +333,7 @@ HWND TMainForm::RecordWindowUnderPointer() {
     const std::string parentClass = winsys::GetClassNameA(parent);
     lsvClass.SetSubItem(row, 4, parentClass);
     lsvClass.SetImageIndex(row, parentClass.empty() ? 1 : 0);
-    for (int column = 0; column < 4; ++column) lsvClass.SetColumnWidth(column, LVSCW_AUTOSIZE);
-    lsvClass.SetColumnWidth(4, LVSCW_AUTOSIZE_USEHEADER);
+    lsvClass.AutoSizeColumns();
     // The new row is on the screen before the frame flashes.
     Repaint();
     return wnd;
@@ -383,7 +387,9 @@ void TMainForm::lsvClassDblClick(TObject*) {
 // ---------------------------------------------------------------- folding and hiding
 
 void TMainForm::tmrBarCheckTimer(TObject*) {
-    TWinControl* control = FindVCLWindow(winsys::GetCursorPos());
+    const auto pt = winsys::GetCursorPos();
+    if (!pt) return;
+    TWinControl* control = FindVCLWindow(*pt);
     if (!control) return;
     if (control->Name() == L"pnlWaitBar") {
         BarHover = true;

@@ -128,6 +128,13 @@ int TListView::ColumnCount() const {
 }
 
 void TListView::SetColumnWidth(int column, int width) { ListView_SetColumnWidth(Handle(), column, width); }
+
+void TListView::AutoSizeColumns() {
+    const int last = ColumnCount() - 1;
+    for (int column = 0; column < last; ++column) SetColumnWidth(column, LVSCW_AUTOSIZE);
+    SetColumnWidth(last, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 int TListView::ColumnWidth(int column) const { return ListView_GetColumnWidth(Handle(), column); }
 
 void TListView::ShowColumnHeaders() {

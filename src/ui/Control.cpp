@@ -139,6 +139,8 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (!::GetClassInfoExW(instance, className, &wc)) {
+        // Every windowed control takes double-clicks; HandleMouse makes presses of them.
+        wc.style = CS_DBLCLKS;
         wc.lpfnWndProc = OwnWindowProc;
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -263,8 +265,8 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             POINT pt;
             ::GetCursorPos(&pt);
             ::ScreenToClient(handle_.get(), &pt);
-            if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor) {
-                ::SetCursor(::LoadCursorW(nullptr, c->Cursor));
+            if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor != TCursor::crDefault) {
+                ::SetCursor(CursorHandle(c->Cursor));
                 return TRUE;
             }
         }
@@ -273,6 +275,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
         break;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
         if (HandleMouse(msg, wp, lp)) return 0;
@@ -283,16 +286,20 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 // Returns nonzero when a drawn child took the message. With the capture the window receives the
 // button's release wherever the pointer is; WM_CAPTURECHANGED comes even after our own
-// ReleaseCapture, so the child is let go of first and not told that it lost the capture.
+// ReleaseCapture, so the child is let go of first and not told that it lost the capture. The
+// second press of a double-click is a press as well, with ssDouble, so each press raises the
+// mouse-down event.
 LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
-    const TShiftState shift = MouseShiftState(wp);
+    TShiftState shift = MouseShiftState(wp);
     TMouseButton button = TMouseButton::mbLeft;
-    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) button = TMouseButton::mbRight;
-    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP) button = TMouseButton::mbMiddle;
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) button = TMouseButton::mbRight;
+    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) button = TMouseButton::mbMiddle;
+    if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK) shift |= ssDouble;
 
     switch (msg) {
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
         if (auto* c = mouseControl_ ? mouseControl_ : GraphicControlAt(x, y)) {
             mouseControl_ = c;
             ::SetCapture(handle_.get());
@@ -429,6 +436,17 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::EnabledChanged() {
     if (handle_) ::EnableWindow(handle_.get(), Enabled());
+}
+
+// A cursor from LoadCursor is shared and never destroyed.
+HCURSOR CursorHandle(TCursor cursor) {
+    switch (cursor) {
+    case TCursor::crVSplit:
+        return ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");
+    case TCursor::crDefault:
+        break;
+    }
+    return nullptr;
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF color) {

@@ -11,6 +11,11 @@ namespace ui {
 class TWinControl;
 class TForm;
 
+// Pointer shapes of drawn controls. crDefault leaves the window's own; crVSplit, the split
+// bar between strips stacked top to bottom, is the program's cursor resource VSPLIT.
+enum class TCursor { crDefault, crVSplit };
+HCURSOR CursorHandle(TCursor cursor);
+
 class TControl : public TObject {
 public:
     TControl(TWinControl* parent, std::wstring name);
@@ -71,9 +76,10 @@ public:
     std::wstring Hint;
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool show);
-    LPCWSTR Cursor = nullptr;
+    TCursor Cursor = TCursor::crDefault;
 
-    // Mouse input in the control's own coordinates, delivered by the parent.
+    // Mouse input in the control's own coordinates, delivered by the parent. The second press
+    // of a double-click is a press with ssDouble.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);

@@ -194,7 +194,7 @@ void TSpeedButton::MouseCaptureLost() {
 // ---------------------------------------------------------------- TSplitter
 
 TSplitter::TSplitter(TWinControl* parent, std::wstring name) : TGraphicControl(parent, std::move(name)) {
-    Cursor = reinterpret_cast<LPCWSTR>(IDC_SIZENS);
+    Cursor = TCursor::crVSplit;
 }
 
 void TSplitter::Paint(HDC dc) { FillSolid(dc, {0, 0, Width(), Height()}, ColorToRGB(Parent()->Color)); }

@@ -38,10 +38,13 @@ void TTimer::Update() {
 LRESULT CALLBACK TTimer::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<TTimer*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
     if (msg != WM_TIMER || !self) return ::DefWindowProcW(wnd, msg, wp, lp);
+    if (!self->enabled_ || self->showingError_ || !self->OnTimer) return 0;
     try {
-        if (self->enabled_ && self->OnTimer) self->OnTimer(self);
+        self->OnTimer(self);
     } catch (...) {
+        self->showingError_ = true;
         Application->HandleException(std::current_exception());
+        self->showingError_ = false;
     }
     return 0;
 }

@@ -22,6 +22,9 @@ private:
 
     UINT interval_;
     bool enabled_;
+    // While the error box of a failed tick is open, its modal loop goes on delivering
+    // WM_TIMER; the timer does not tick again until the box is closed.
+    bool showingError_ = false;
     winsys::unique_hwnd window_;
 };
 

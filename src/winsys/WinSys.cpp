@@ -39,9 +39,11 @@ std::string ReadText(HWND wnd, Read read) {
 std::string GetWindowTextA(HWND wnd) { return ReadText(wnd, ::GetWindowTextA); }
 std::string GetClassNameA(HWND wnd) { return ReadText(wnd, ::GetClassNameA); }
 
-POINT GetCursorPos() {
+decltype(&::GetCursorPos) SystemGetCursorPos = ::GetCursorPos;
+
+std::optional<POINT> GetCursorPos() {
     POINT pt{};
-    ::GetCursorPos(&pt);
+    if (!SystemGetCursorPos(&pt)) return std::nullopt;
     return pt;
 }
 

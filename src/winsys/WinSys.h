@@ -34,7 +34,11 @@ HWND GetParent(HWND wnd);
 std::string GetWindowTextA(HWND wnd);
 std::string GetClassNameA(HWND wnd);
 
-POINT GetCursorPos();
+// The system's read of the pointer position. It fails while another desktop takes the input
+// (a locked workstation's, a secure one's); tests put a read in its place that fails so.
+extern decltype(&::GetCursorPos) SystemGetCursorPos;
+// The pointer position in screen pixels; nothing when the system refuses it.
+std::optional<POINT> GetCursorPos();
 HWND WindowFromPoint(POINT pt);
 
 // Outer rectangle in screen pixels; nothing when the handle names no window.

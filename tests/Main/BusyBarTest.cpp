@@ -97,7 +97,17 @@ TEST_F(BusyBarTest, IdleWipesTheBar) {
     const auto before = Read(true, 7);
     form().StepBusyBar();
     ASSERT_EQ(Read(true, 7), Expected(before, 1, 31));
+    // Wiping also paints at once what waits to be repainted in the main window, before the
+    // idle event returns and without the message loop.
+    int paints = 0;
+    fixture::Subclass counter(form().Handle(), [&paints](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_PAINT) ++paints;
+        return std::nullopt;
+    });
+    RECT part{0, 0, 20, 20};
+    ::InvalidateRect(form().Handle(), &part, FALSE);
     Application->DoIdle();
+    EXPECT_EQ(paints, 1);
     EXPECT_EQ(Read(true, 7), Expected(before, 0, 0));
 
     // The same through the message loop.

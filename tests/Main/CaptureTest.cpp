@@ -1,7 +1,12 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
 #include "support/Fixture.h"
+#include "support/Input.h"
+#include "winsys/WinSys.h"
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -51,6 +56,23 @@ int StringWidth(const TListView& list, const std::string& text) {
         ::SendMessageA(list.Handle(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
+// Columns 0 to 3 fit their widest text, the rows' texts included; column 4 takes the rest of
+// the client width.
+void ExpectColumnsFitted(TListView& list, const std::vector<Row>& rows) {
+    int used = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int width = list.ColumnWidth(c);
+        for (const Row& r : rows) EXPECT_GT(width, StringWidth(list, r.texts[c])) << "column " << c;
+        list.SetColumnWidth(c, LVSCW_AUTOSIZE);
+        EXPECT_EQ(list.ColumnWidth(c), width) << "column " << c;
+        used += width;
+    }
+    RECT client{};
+    ::GetClientRect(list.Handle(), &client);
+    ASSERT_LT(used, client.right);
+    EXPECT_EQ(list.ColumnWidth(4), client.right - used);
+}
+
 // "キャプチャ A" in Shift-JIS, so the row keeps the bytes of the code page.
 const std::string kTextA = "\x83\x4c\x83\x83\x83\x76\x83\x60\x83\x83 A";
 const std::string kTextB = "child B, the widest text";
@@ -73,6 +95,10 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
     const Row rowB{{kTextB, fixture::kClassName, HandleText(d.b.get()), kTextA, fixture::kClassName}, 0};
 
     f.btnStartClick(&f);
+    // The empty list's columns are fitted from the start.
+    PumpUntilIdle();
+    ASSERT_EQ(f.lsvClass.Count(), 0);
+    ExpectColumnsFitted(f.lsvClass, {});
     // About 3 s over A: the first tick records it, the later ones skip it.
     ASSERT_TRUE(RestUntilRows(f, d.onA, 1));
     fixture::PumpFor(2000);
@@ -86,21 +112,8 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
     EXPECT_EQ(Rows(f.lsvClass), expected);
     for (const Row& r : Rows(f.lsvClass)) EXPECT_TRUE(IsHandleText(r.texts[2])) << r.texts[2];
 
-    // Columns 0 to 3 fit their widest text, fitted again after the last row; column 4 takes
-    // the rest of the client width.
-    TListView& list = f.lsvClass;
-    int used = 0;
-    for (int c = 0; c < 4; ++c) {
-        const int width = list.ColumnWidth(c);
-        for (const Row& r : expected) EXPECT_GT(width, StringWidth(list, r.texts[c])) << "column " << c;
-        list.SetColumnWidth(c, LVSCW_AUTOSIZE);
-        EXPECT_EQ(list.ColumnWidth(c), width) << "column " << c;
-        used += width;
-    }
-    RECT client{};
-    ::GetClientRect(list.Handle(), &client);
-    ASSERT_LT(used, client.right);
-    EXPECT_EQ(list.ColumnWidth(4), client.right - used);
+    // The columns are fitted again after the last row.
+    ExpectColumnsFitted(f.lsvClass, expected);
 
     // Refresh of the tree leaves the rows alone.
     RefreshTree();
@@ -129,6 +142,104 @@ TEST_F(MainFormTest, CaptureRecordsTheProgramsOwnWindows) {
         {{"", "SysTreeView32", HandleText(f.TreeView1.Handle()), "", "TPanel"}, 0},
     };
     EXPECT_EQ(Rows(f.lsvClass), expected);
+}
+
+// The system refuses the position, as Windows does while another desktop takes the input.
+BOOL WINAPI RefusePosition(POINT*) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// A tick whose position read fails records nothing, not the window at the screen's corner
+// either; the next tick reads again.
+TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
+    TMainForm& f = form();
+    Desktop d;
+    Window corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
+    PumpUntilIdle();
+    ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
+    fixture::MoveCursor(d.onA);
+    struct Refused {
+        Refused() { winsys::SystemGetCursorPos = RefusePosition; }
+        ~Refused() { winsys::SystemGetCursorPos = ::GetCursorPos; }
+    };
+    {
+        Refused refused;
+        f.btnStartClick(&f);
+        fixture::PumpFor(2300);
+        EXPECT_EQ(f.lsvClass.Count(), 0);
+        EXPECT_EQ(LastCapturedWindow, nullptr);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return f.lsvClass.Count() == 1; }, 3000));
+    EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(d.a.get()));
+}
+
+BOOL CALLBACK AddErrorBox(HWND wnd, LPARAM boxes) {
+    char name[16] = {};
+    ::GetClassNameA(wnd, name, sizeof name);
+    if (::IsWindowVisible(wnd) && std::string(name) == "#32770") reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(wnd);
+    return TRUE;
+}
+
+// The standard error boxes that a thread has open.
+std::vector<HWND> ErrorBoxes(DWORD thread) {
+    std::vector<HWND> boxes;
+    ::EnumThreadWindows(thread, AddErrorBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
+// The list refuses every row, so every capture tick fails and raises the error box, whose
+// modal loop goes on delivering the timer's messages. While the box is open no tick comes;
+// once it is closed, the main window takes a click on Stop.
+TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
+    TMainForm& f = form();
+    std::atomic<bool> refuse{true};
+    fixture::Subclass refusing(f.lsvClass.Handle(), [&refuse](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == LVM_INSERTITEMA && refuse) return -1;
+        return std::nullopt;
+    });
+    const POINT stop = fixture::ClientToScreen(f.Panel4.Handle(), f.btnEnd.Left() + 12, f.btnEnd.Top() + 12);
+    fixture::MoveCursor(stop);
+    ::SetForegroundWindow(f.Handle());
+    PumpUntilIdle();
+
+    const DWORD ui = ::GetCurrentThreadId();
+    std::atomic<size_t> mostOpen{0}, openedAfterStop{0};
+    std::atomic<bool> done{false};
+    // The most boxes open at once, leaving out those already closed.
+    auto watch = [ui](std::atomic<size_t>& most, DWORD ms, const std::vector<HWND>& closed) {
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < ms) {
+            auto boxes = ErrorBoxes(ui);
+            std::erase_if(boxes, [&](HWND box) { return std::find(closed.begin(), closed.end(), box) != closed.end(); });
+            most = std::max(most.load(), boxes.size());
+            ::Sleep(20);
+        }
+    };
+    std::thread watcher([&] {
+        if (fixture::WaitFor([ui] { return !ErrorBoxes(ui).empty(); }, 3000)) {
+            // Three more ticks fall due while the box is open.
+            watch(mostOpen, 3500, {});
+            // The click is queued before the loop can fetch the next tick: input comes first.
+            const std::vector<HWND> closed = ErrorBoxes(ui);
+            for (HWND box : closed) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            input::Click(stop, input::Settle::Wait);
+            watch(openedAfterStop, 2500, closed);
+        }
+        refuse = false;
+        fixture::WaitFor([ui] {
+            for (HWND box : ErrorBoxes(ui)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return ErrorBoxes(ui).empty();
+        }, 5000);
+        done = true;
+    });
+    f.btnStartClick(&f);
+    PumpUntil([&] { return done.load(); }, 20000);
+    watcher.join();
+    EXPECT_EQ(mostOpen, 1u);
+    EXPECT_FALSE(f.Timer1.Enabled());
+    EXPECT_EQ(openedAfterStop, 0u);
+    EXPECT_EQ(f.lsvClass.Count(), 0);
 }
 
 }  // namespace

@@ -108,7 +108,14 @@ TEST_F(DetailPaneTest, ArrowsHideAndShowThePaneWhateverIsDoneToTheWindowMeanwhil
 }
 
 TEST_F(DetailPaneTest, SplitterSetsTheListHeightAndHidingKeepsIt) {
-    ASSERT_EQ(form().Splitter1.Cursor, reinterpret_cast<LPCWSTR>(IDC_SIZENS));
+    // Over the splitter the pointer is the split bar, the program's cursor resource.
+    auto& s = form().Splitter1;
+    fixture::MoveCursor(fixture::ClientToScreen(form().Handle(), 200, s.Top() + 1));
+    CURSORINFO pointer{sizeof pointer};
+    ASSERT_TRUE(::GetCursorInfo(&pointer));
+    HCURSOR vsplit = ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");
+    ASSERT_NE(vsplit, nullptr);
+    ASSERT_EQ(pointer.hCursor, vsplit);
     DragSplitter(-40);
     ExpectStackedAsAtStart(188);
     ClickHide();

@@ -25,8 +25,12 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     fixture::PumpUntilIdle();
     RECT r;
     ::GetWindowRect(target.get(), &r);
+    // The pen is 5 pixels wide: 2 pixels either side of the centre line are on it.
     struct Point { const char* name; POINT pt; bool onOutline; } points[] = {
         {"left edge", {r.left, r.top + 10}, true},
+        {"left edge, 2 pixels out", {r.left - 2, r.top + 10}, true},
+        {"left edge, 2 pixels in", {r.left + 2, r.top + 10}, true},
+        {"bottom edge, 2 pixels in", {r.left + 100, r.bottom - 2}, true},
         {"top-right corner", {r.right, r.top}, true},
         {"inside", {r.left + 100, r.top + 75}, false},
     };
@@ -86,7 +90,10 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
     std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
                 liveAfter, guiBefore, guiAfter);
     EXPECT_EQ(liveAfter, liveBefore);
-    // Wine answers 0 here; Windows counts the objects.
+    // Wine answers 0 here; Windows counts the objects. Only Windows sees a pen deleted while
+    // still selected into the screen DC, since it refuses to delete it. Wine deletes it once
+    // the released DC is reset to its stock objects: neither the live count nor the pen of
+    // the next screen DC changes.
     if (guiBefore != 0) {
         EXPECT_EQ(guiAfter, guiBefore);
     }

@@ -3,6 +3,7 @@
 #include "support/Input.h"
 #include "support/Sampler.h"
 #include "winsys/WinSys.h"
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -64,7 +65,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A right-click on the second window's row, and the Show window button: both show the
-// selected first window, then bring the main window back.
+// selected first window, then bring the main window back. A quick right double-click is
+// two presses: it shows the window twice.
 TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     auto& f = form();
     HTREEITEM selected = Node(*first_), clicked = Node(*second_);
@@ -73,25 +75,47 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     RECT row;
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
     const POINT onRow = fixture::Centre(f.TreeView1.Handle(), row);
+    // The windows activated, in order, as the window system tells them.
+    std::vector<HWND> activated;
+    auto recordActivation = [&activated](HWND wnd) {
+        return [&activated, wnd](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+            if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) activated.push_back(wnd);
+            return std::nullopt;
+        };
+    };
+    fixture::Subclass mainActivations(f.Handle(), recordActivation(f.Handle()));
+    fixture::Subclass firstActivations(first_->get(), recordActivation(first_->get()));
     struct Case {
         const char* name;
         std::function<void()> act;
+        int shows;
     } cases[] = {
         {"right-click on another row", [&] {
              input::RightClick(onRow);
              fixture::PumpFor(200);
-         }},
-        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }},
+         }, 1},
+        {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }, 1},
+        {"quick right double-click", [&] {
+             input::RightClick(onRow, input::Settle::Pump, 2);
+             fixture::PumpFor(200);
+         }, 2},
     };
-    const std::vector<HWND> expected{f.Handle(), first_->get(), f.Handle()};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        activated.clear();
         ForegroundChanges recorder;
         ::Sleep(20);
         c.act();
         fixture::PumpUntilIdle();
         ::Sleep(20);
-        EXPECT_EQ(recorder.Stop(), expected);
+        std::vector<HWND> expected;
+        for (int i = 0; i < c.shows; ++i) expected.insert(expected.end(), {first_->get(), f.Handle()});
+        EXPECT_EQ(activated, expected);
+        // Between two shows the main window is in front for a moment only, too short for the
+        // recorder to see every time.
+        if (c.shows == 1) {
+            EXPECT_EQ(recorder.Stop(), (std::vector<HWND>{f.Handle(), first_->get(), f.Handle()}));
+        }
         EXPECT_EQ(f.TreeView1.Selected(), selected);
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }
@@ -147,13 +171,28 @@ int Position(const TTreeView& tree, HTREEITEM wanted) {
 TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
     auto& f = form();
     fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
-    fixture::Window plain(nullptr, "plain", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
-    // Created last, so listed first: a child whose text holds the target's handle in braces.
+    // A handle with a hex letter in it, so that its lower-case spelling differs.
+    std::vector<fixture::Window> plains;
+    auto hasLetter = [](const std::string& s) { return s.find_first_of("ABCDEF") != std::string::npos; };
+    do plains.emplace_back(nullptr, "plain", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
+    while (!hasLetter(HandleText(plains.back().get())) && plains.size() < 20);
+    const fixture::Window& plain = plains.back();
+    std::string lower = HandleText(plain.get());
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_NE(lower, HandleText(plain.get()));
+    // Created last, so listed first: a child whose text holds the target's handle in braces,
+    // and windows whose texts hold the plain window's handle in lower case in braces and its
+    // digits without braces, which the case-sensitive search for "{" + handle + "}" passes by.
     fixture::Window decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
     fixture::Window decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
+    fixture::Window lowerCase(nullptr, "{" + lower + "}", WS_POPUP | WS_VISIBLE, 300, 120, 120, 80);
+    fixture::Window noBraces(nullptr, "x" + HandleText(plain.get()) + "y", WS_POPUP | WS_VISIBLE, 300, 220, 120, 80);
     RefreshTree();
     ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, decoy.get())),
               Position(f.TreeView1, FindNode(f.TreeView1, target.get())));
+    for (HWND earlier : {lowerCase.get(), noBraces.get()})
+        ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, earlier)),
+                  Position(f.TreeView1, FindNode(f.TreeView1, plain.get())));
 
     struct Case {
         const char* name;

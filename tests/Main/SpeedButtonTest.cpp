@@ -204,6 +204,17 @@ TEST_F(SpeedButtonTest, SpringsBackAfterAClickAndLeavesTheFocus) {
     input::Release(Centre(f.TreeView1));
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(f.TreeView1.Focused());
+
+    // A quick double-click is two presses of the button, the second flagged as a double-click.
+    std::vector<bool> doubles;
+    f.btnRefresh.OnMouseDown = [&](TObject*, TMouseButton, TShiftState shift, int, int) {
+        doubles.push_back(shift & ssDouble);
+    };
+    ::Sleep(::GetDoubleClickTime() + 50);
+    input::Click(Centre(f.btnRefresh), input::Settle::Pump, 2);
+    EXPECT_EQ(doubles, (std::vector<bool>{false, true}));
+    EXPECT_EQ(clicks, 3);
+    EXPECT_FALSE(f.btnRefresh.Down());
 }
 
 }  // namespace

@@ -69,6 +69,38 @@ TEST_F(ToolbarTest, GripLightsUpUnderPointerAndGoesOutOnAnotherPartOfTheProgram)
     }
 }
 
+// The highlighted pictures differ from the normal ones in the face and the shading only.
+TEST_F(ToolbarTest, HighlightedGripsChangeFaceAndShadingOnly) {
+    constexpr DWORD kSilver = 0xC0C0C0, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0,
+                    kLavender = 0xC8C8FF, kNavy = 0x303060;
+    auto& f = form();
+    const struct {
+        const char* name;
+        const TImage* normal;
+        const TImage* highlighted;
+        int x, y;
+        DWORD normalColour, highlightedColour;
+    } pixels[] = {
+        {"upright face", &f.imgBar1, &f.imgBar2, 1, 12, kSilver, kLavender},
+        {"upright top row", &f.imgBar1, &f.imgBar2, 4, 0, kWhite, kWhite},
+        {"upright right column", &f.imgBar1, &f.imgBar2, 8, 12, kGrey, kNavy},
+        {"upright bottom row", &f.imgBar1, &f.imgBar2, 4, 27, kGrey, kNavy},
+        {"tab face", &f.imgBar3, &f.imgBar4, 30, 3, kSilver, kLavender},
+        {"tab shadow row", &f.imgBar3, &f.imgBar4, 15, 8, kGrey, kNavy},
+        {"tab shading along the diagonal", &f.imgBar3, &f.imgBar4, 32, 3, kGrey, kNavy},
+        {"tab diagonal", &f.imgBar3, &f.imgBar4, 33, 3, kBlack, kBlack},
+        {"tab beyond the diagonal, top", &f.imgBar3, &f.imgBar4, 35, 2, kSilver, kSilver},
+        {"tab beyond the diagonal, bottom", &f.imgBar3, &f.imgBar4, 36, 8, kSilver, kSilver},
+    };
+    for (const auto& p : pixels) {
+        SCOPED_TRACE(p.name);
+        const int width = BitmapSize(p.normal->Picture()).cx;
+        ASSERT_EQ(BitmapSize(p.highlighted->Picture()).cx, width);
+        EXPECT_EQ(PictureBits(*p.normal)[p.y * width + p.x] & 0xFFFFFF, p.normalColour);
+        EXPECT_EQ(PictureBits(*p.highlighted)[p.y * width + p.x] & 0xFFFFFF, p.highlightedColour);
+    }
+}
+
 TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
     RECT window;
     ::GetWindowRect(form().Handle(), &window);

@@ -71,7 +71,9 @@ void Click(POINT pt, Settle settle, int times) {
     ClickAt(pt, settle, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, times);
 }
 
-void RightClick(POINT pt, Settle settle) { ClickAt(pt, settle, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1); }
+void RightClick(POINT pt, Settle settle, int times) {
+    ClickAt(pt, settle, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, times);
+}
 
 void Press(POINT pt, Settle settle) {
     Send({MouseAt(pt, MOUSEEVENTF_LEFTDOWN)});

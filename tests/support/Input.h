@@ -19,7 +19,7 @@ bool MoveTo(POINT pt, Settle settle = Settle::Pump);
 // Left-button clicks at pt: the move, then every press and release in one batch, since the tree
 // control waits for the release inside its button-down handling. Two clicks make a double-click.
 void Click(POINT pt, Settle settle = Settle::Pump, int times = 1);
-void RightClick(POINT pt, Settle settle = Settle::Pump);
+void RightClick(POINT pt, Settle settle = Settle::Pump, int times = 1);
 // The left button pressed or released on its own, with a move to pt: for holding and dragging.
 void Press(POINT pt, Settle settle = Settle::Pump);
 void Release(POINT pt, Settle settle = Settle::Pump);
