@@ -136,7 +136,7 @@ TEST_F(ControlTest, SplitterSizesTheStripBelowItWithinItsLimits) {
         fixture::PumpUntilIdle();
         const POINT from = Centre(splitter);
         input::MoveTo(from);
-        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZENS)));
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT"));
         const int before = below->Height();
         input::Press(from);
         input::MoveTo({from.x, from.y + d.dy / 2});
@@ -156,9 +156,10 @@ TEST_F(ControlTest, SplitterSizesTheStripBelowItWithinItsLimits) {
 struct Events {
     std::vector<std::string> seen;
     void Watch(TGraphicControl& c, const std::string& name) {
-        c.OnMouseDown = [this, name](TObject*, TMouseButton b, TShiftState, int x, int y) {
-            seen.push_back(name + (b == TMouseButton::mbLeft ? " left" : " right") + " down at " +
-                           std::to_string(x) + "," + std::to_string(y));
+        c.OnMouseDown = [this, name](TObject*, TMouseButton b, TShiftState shift, int x, int y) {
+            seen.push_back(name + (b == TMouseButton::mbLeft ? " left" : " right") +
+                           (shift & ssDouble ? " double" : "") + " down at " + std::to_string(x) + "," +
+                           std::to_string(y));
         };
         c.OnClick = [this, name](TObject*) { seen.push_back(name + " click"); };
     }
@@ -180,10 +181,13 @@ TEST_F(ControlTest, DrawnControlsGetTheMouseThroughTheirParent) {
         events.seen.push_back("panel down at " + std::to_string(x) + "," + std::to_string(y));
     };
     fixture::PumpUntilIdle();
-    fixture::MessageRecorder messages(panel.Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                                                       WM_CAPTURECHANGED});
+    fixture::MessageRecorder messages(panel.Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
+                                                       WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CAPTURECHANGED});
 
+    // Two points where both controls are, far enough apart that clicks on one and then the
+    // other are no double-click.
     const POINT overlap = fixture::ClientToScreen(panel.Handle(), 60, 40);
+    const POINT overlap2 = fixture::ClientToScreen(panel.Handle(), 70, 50);
     const POINT underOnly = fixture::ClientToScreen(panel.Handle(), 25, 25);
     const POINT bare = fixture::ClientToScreen(panel.Handle(), 150, 80);
     const POINT outside = fixture::ClientToScreen(form->Handle(), 350, 250);
@@ -199,8 +203,12 @@ TEST_F(ControlTest, DrawnControlsGetTheMouseThroughTheirParent) {
          {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
         {"upper one disabled", [&] { over.SetEnabled(false); input::Click(overlap); over.SetEnabled(true); },
          {"under left down at 40,20", "under click"}, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
-        {"upper one hidden", [&] { over.Hide(); input::Click(overlap); over.Show(); },
-         {"under left down at 40,20", "under click"}, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"upper one hidden", [&] { over.Hide(); input::Click(overlap2); over.Show(); },
+         {"under left down at 50,30", "under click"}, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+        {"double-click", [&] { input::Click(overlap, input::Settle::Pump, 2); },
+         {"over left down at 10,10", "over click", "over left double down at 10,10", "over click"},
+         {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}, {WM_LBUTTONDBLCLK}, {WM_LBUTTONUP},
+          {WM_CAPTURECHANGED}}},
         {"right click", [&] { input::RightClick(overlap); }, {"over right down at 10,10"},
          {{WM_RBUTTONDOWN}, {WM_RBUTTONUP}, {WM_CAPTURECHANGED}}},
         {"released off the form", [&] { input::Press(overlap); input::Release(outside); },
@@ -235,6 +243,8 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
     fixture::MessageRecorder messages(form->Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CAPTURECHANGED});
 
     const POINT on = Centre(button);
+    // Each case presses a few pixels from the last, so that two presses make no double-click.
+    POINT at = on;
     const POINT beside = fixture::ClientToScreen(form->Handle(), 150, 90);
     struct Case {
         const char* what;
@@ -244,18 +254,18 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
     } cases[] = {
         {"pressed and released on it",
          [&] {
-             input::Press(on);
+             input::Press(at);
              EXPECT_TRUE(button.Down());
              EXPECT_EQ(::GetCapture(), form->Handle());
-             input::Release(on);
+             input::Release(at);
          },
          1, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
         {"dragged off, back on, released outside",
          [&] {
-             input::Press(on);
+             input::Press(at);
              input::MoveTo(beside);
              EXPECT_FALSE(button.Down());
-             input::MoveTo(on);
+             input::MoveTo(at);
              EXPECT_TRUE(button.Down());
              input::MoveTo(beside);
              input::Release(beside);
@@ -263,18 +273,19 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
          0, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
         {"the capture taken while held",
          [&] {
-             input::Press(on);
+             input::Press(at);
              EXPECT_TRUE(button.Down());
              ::SetCapture(other.get());
              fixture::PumpUntilIdle();
              EXPECT_FALSE(button.Down());
-             input::Release(on);
+             input::Release(at);
              ::ReleaseCapture();
          },
          0, {{WM_LBUTTONDOWN}, {WM_CAPTURECHANGED}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        at.x = on.x - 6 + 6 * static_cast<int>(&c - cases);
         clicks = 0;
         messages.Clear();
         c.act();
