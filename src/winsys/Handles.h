@@ -43,6 +43,7 @@ inline void DestroyWindow(HWND wnd) { ::DestroyWindow(wnd); }
 // Destroys the submenus with it.
 inline void DestroyMenu(HMENU menu) { ::DestroyMenu(menu); }
 inline void ImageList_Destroy(HIMAGELIST list) { ::ImageList_Destroy(list); }
+inline void UnhookWindowsHookEx(HHOOK hook) { ::UnhookWindowsHookEx(hook); }
 
 struct RemoteMemory {
     HANDLE process;
@@ -57,6 +58,7 @@ using unique_handle = unique_any<HANDLE, detail::CloseHandle>;
 using unique_hwnd = unique_any<HWND, detail::DestroyWindow>;
 using unique_hmenu = unique_any<HMENU, detail::DestroyMenu>;
 using unique_himagelist = unique_any<HIMAGELIST, detail::ImageList_Destroy>;
+using unique_hhook = unique_any<HHOOK, detail::UnhookWindowsHookEx>;
 
 // A block of another process's memory. The process handle must stay open until the block is
 // freed: declare its owner before this one.

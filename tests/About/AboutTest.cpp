@@ -3,6 +3,7 @@
 #include "About.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <set>
 
@@ -94,6 +95,30 @@ protected:
     HWND dialog_ = nullptr;
 };
 
+// Where an About dialog is put before it is shown, from its WM_WINDOWPOSCHANGING: the last of
+// these is where the program shows it. Once mapped, the window manager may place it elsewhere
+// (seen here at 0,0 now and then on a busy machine), which is not the program's doing.
+class DialogMoves {
+public:
+    DialogMoves() { current_ = this; }
+    ~DialogMoves() { current_ = nullptr; }
+    std::vector<POINT> asked;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+        const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && m.message == WM_WINDOWPOSCHANGING && current_ &&
+            fixture::ClassName(m.hwnd) == L"TfrmAbout") {
+            const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.lParam);
+            const bool shown = ::GetWindowLongW(m.hwnd, GWL_STYLE) & WS_VISIBLE;
+            if (!(pos.flags & SWP_NOMOVE) && !shown) current_->asked.push_back({pos.x, pos.y});
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline DialogMoves* current_ = nullptr;
+    winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId())};
+};
+
 TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
     HWND main = form().Handle();
     const POINT aboutButton = fixture::ClientToScreen(form().Panel4.Handle(), 130 + 12, 6 + 12);
@@ -101,13 +126,8 @@ TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         HWND seen = nullptr;
+        DialogMoves moves;
         const int result = RunAbout({
-            // The window manager may report a passing position while it maps the dialog.
-            [looks = 0]() mutable {
-                RECT r;
-                ::GetWindowRect(frmAbout->Handle(), &r);
-                return r.left == (::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 || ++looks > 15;
-            },
             Do([&] {
                 seen = frmAbout->Handle();
                 EXPECT_FALSE(::IsWindowEnabled(main));
@@ -115,8 +135,9 @@ TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
                 EXPECT_EQ(::GetWindow(seen, GW_OWNER), main);
                 RECT r;
                 ::GetWindowRect(seen, &r);
-                EXPECT_EQ(r.left, (::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
-                EXPECT_EQ(r.top, (::GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
+                ASSERT_FALSE(moves.asked.empty());
+                EXPECT_EQ(moves.asked.back().x, (::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2);
+                EXPECT_EQ(moves.asked.back().y, (::GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2);
                 ::GetClientRect(seen, &r);
                 EXPECT_EQ(r.right, 327);
                 EXPECT_EQ(r.bottom, 200);
