@@ -14,12 +14,6 @@ using fixture::PumpUntilIdle;
 
 class CodePageTest : public fixture::MainFormTest {};
 
-std::wstring WindowTextW(HWND wnd) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(wnd, text, 256);
-    return text;
-}
-
 std::vector<std::wstring> MenuStrings(HMENU menu) {
     std::vector<std::wstring> strings;
     for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
@@ -41,7 +35,7 @@ bool Shows(HWND wnd, const RECT& part, HFONT font, const std::wstring& text, COL
 TEST_F(CodePageTest, ProgramTextsAreTheJapaneseStrings) {
     ASSERT_EQ(::GetACP(), 1252u) << "run with LANG=C.UTF-8, as its ctest entry does";
     TMainForm& f = form();
-    EXPECT_EQ(WindowTextW(f.Handle()), L"Corvane");
+    EXPECT_EQ(fixture::WindowText(f.Handle()), L"Corvane");
 
     HMENU bar = ::GetMenu(f.Handle());
     EXPECT_EQ(MenuStrings(bar), (std::vector<std::wstring>{L"ファイル(&F)", L"ヘルプ(&H)"}));
@@ -86,10 +80,10 @@ TEST_F(CodePageTest, ProgramTextsAreTheJapaneseStrings) {
 
     TfrmAbout about;
     PumpUntilIdle();
-    EXPECT_EQ(WindowTextW(about.Handle()), L"バージョン情報");
-    EXPECT_EQ(WindowTextW(about.BitBtn1.Handle()), L"OK");
-    EXPECT_EQ(WindowTextW(about.Edit1.Handle()), L"http://www.example.jp/corvane/");
-    EXPECT_EQ(WindowTextW(about.Edit2.Handle()), L"corvane@example.jp");
+    EXPECT_EQ(fixture::WindowText(about.Handle()), L"バージョン情報");
+    EXPECT_EQ(fixture::WindowText(about.BitBtn1.Handle()), L"OK");
+    EXPECT_EQ(fixture::WindowText(about.Edit1.Handle()), L"http://www.example.jp/corvane/");
+    EXPECT_EQ(fixture::WindowText(about.Edit2.Handle()), L"corvane@example.jp");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The toolbar's speed buttons: their tooltips, their glyphs as drawn, and a click.
+#include "support/Canvas.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
 #include <vector>
@@ -116,17 +117,9 @@ TEST_F(SpeedButtonTest, GlyphsAreDrawnCentredWithTheirColoursMapped) {
     RECT client;
     ::GetClientRect(f.Panel4.Handle(), &client);
     const SIZE panel{client.right, client.bottom};
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), panel.cx, -panel.cy, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    winsys::unique_hbitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    winsys::unique_hdc dc(::CreateCompatibleDC(nullptr));
-    {
-        auto select = winsys::SelectObject(dc.get(), dib.get());
-        ::SendMessageW(f.Panel4.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
-    }
-    ::GdiFlush();
-    const auto* drawn = static_cast<const DWORD*>(bits);
+    fixture::Canvas canvas(panel.cx, panel.cy, RGB(0, 0, 0));
+    ::SendMessageW(f.Panel4.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), PRF_CLIENT);
+    const std::vector<DWORD> drawn = canvas.Pixels();
 
     const DWORD face = Rgb(::GetSysColor(COLOR_BTNFACE));
     const DWORD highlight = Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -168,7 +161,7 @@ TEST_F(SpeedButtonTest, GlyphsAreDrawnCentredWithTheirColoursMapped) {
                         expected = c.colours[i].drawn;
                         ++seen[i];
                     }
-                const DWORD actual = drawn[(top + y) * panel.cx + left + x] & 0xFFFFFF;
+                const DWORD actual = drawn[(top + y) * panel.cx + left + x];
                 if (actual != expected && ++wrong <= 5)
                     ADD_FAILURE() << "glyph pixel (" << x << ", " << y << ") " << std::hex << p << " drawn as "
                                   << actual << ", expected " << expected;
