@@ -23,7 +23,10 @@ start_desktop() {
   return 1
 }
 
-# Creates the prefix when it is missing and makes its settings once (the marker names them).
+# The marker of a prefix whose settings below are made; a new version of them, a new name.
+PREFIX_SETTINGS=.corvane-settings-4
+
+# Creates the prefix when it is missing and makes its settings once.
 prepare_prefix() {
   local prefix="$1" pair
   if [ ! -f "$prefix/system.reg" ]; then
@@ -31,19 +34,21 @@ prepare_prefix() {
     mkdir -p "$prefix"
     WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
   fi
-  [ -f "$prefix/.corvane-settings-2" ] && return 0
+  [ -f "$prefix/$PREFIX_SETTINGS" ] && return 0
   (
     export WINEPREFIX="$prefix"
-    # The Japanese fonts the program asks for. VL Gothic draws every ASCII character inside
-    # the cell at height 12; IPA Gothic puts the underscore below it, where the tree clips it.
-    for pair in "ＭＳ Ｐゴシック=VL PGothic" "ＭＳ ゴシック=VL Gothic" "MS PGothic=VL PGothic" "MS Gothic=VL Gothic"; do
+    # The Japanese fonts the program asks for, onto fonts that draw every ASCII character
+    # inside the cell at height 12 (IPA Gothic draws no underscore there). Ume P Gothic's cell
+    # is 12 pixels, as the layout is designed; VL Gothic's is 15, which the tree's rows take,
+    # and Ume Gothic draws W as a block at that size.
+    for pair in "ＭＳ Ｐゴシック=Ume P Gothic" "ＭＳ ゴシック=VL Gothic" "MS PGothic=Ume P Gothic" "MS Gothic=VL Gothic"; do
       wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
     done
     # Menus and tooltips use Tahoma, which has no Japanese glyphs; under a non-Japanese code
     # page they would show a box per character without this link.
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-      /v Tahoma /t REG_MULTI_SZ /d 'VL-Gothic-Regular.ttf,VL Gothic' /f >/dev/null 2>&1
+      /v Tahoma /t REG_MULTI_SZ /d 'ume-pgo4.ttf,Ume P Gothic' /f >/dev/null 2>&1
     # Wine draws the Windows frames itself; the window manager only places the windows.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
     wineserver -w
@@ -51,7 +56,7 @@ prepare_prefix() {
   # The caption buttons are Marlett glyphs; this Wine loads fonts from the prefix's Fonts folder
   # and fontconfig's, not from where fonts-wine puts them.
   cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
-  touch "$prefix/.corvane-settings-2"
+  touch "$prefix/$PREFIX_SETTINGS"
 }
 
 # Lanes for tests that run side by side: under Wine the pointer, the focus and the foreground
@@ -66,12 +71,12 @@ start_lanes() {
   mkdir -p "$LANES_DIR"
   for n in $(seq "$count"); do
     lane="$LANES_DIR/$n"
-    if [ ! -f "$lane/prefix/.corvane-settings-2" ] || [ "$prepared/system.reg" -nt "$lane/prefix/.corvane-settings-2" ]; then
+    if [ ! -f "$lane/prefix/$PREFIX_SETTINGS" ] || [ "$prepared/system.reg" -nt "$lane/prefix/$PREFIX_SETTINGS" ]; then
       rm -rf "$lane/prefix"
       mkdir -p "$lane"
       cp -al "$prepared" "$lane/prefix"
       for reg in "$prepared"/*.reg; do cp --remove-destination "$reg" "$lane/prefix/"; done
-      touch "$lane/prefix/.corvane-settings-2"
+      touch "$lane/prefix/$PREFIX_SETTINGS"
     fi
     start_desktop
     LANES_PIDS="$LANES_PIDS $DESKTOP_PIDS"
