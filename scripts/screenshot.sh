@@ -13,7 +13,7 @@ OUT="${1:-$ROOT/docs/screenshot.png}"
 mkdir -p "$(dirname "$OUT")"
 wine "$BUILD_DIR/Corvane.exe" &
 CORVANE_PID=$!
-trap 'kill $CORVANE_PID 2>/dev/null; wineserver -k 2>/dev/null; kill ${CORVANE_XVFB_PID:-} 2>/dev/null || true' EXIT
+trap 'kill $CORVANE_PID 2>/dev/null; wineserver -k 2>/dev/null; kill ${CORVANE_DESKTOP_PIDS:-} 2>/dev/null || true' EXIT
 
 WINDOW=""
 for _ in $(seq 100); do
