@@ -17,7 +17,7 @@ mirror=$(grep -h -m1 -E '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null |
 [ -n "$mirror" ] || { echo "fresh-machine: no Debian mirror found in the apt sources" >&2; exit 1; }
 
 unmount_all() {
-  for m in dev/shm dev/pts dev sys proc; do
+  for m in tmp dev/shm dev/pts dev sys proc; do
     mountpoint -q "$FRESH/$m" 2>/dev/null && umount -l "$FRESH/$m"
   done
   return 0
@@ -41,6 +41,9 @@ mount --bind /dev "$FRESH/dev"
 mount --bind /dev/pts "$FRESH/dev/pts"
 mount --bind /sys "$FRESH/sys"
 mount -t tmpfs shm "$FRESH/dev/shm"
+# The machine's /tmp, as CI has it: X servers take their display numbers from its lock files,
+# and their abstract sockets are shared with the machine's own anyway.
+mount --bind /tmp "$FRESH/tmp"
 
 echo "fresh-machine: bash .ci/run in the new root (log: $LOG)"
 status=0
