@@ -23,6 +23,8 @@ unmount_all() {
   return 0
 }
 unmount_all
+# Never remove through a mount that is still there (/tmp is the machine's own).
+if grep -q " $FRESH/" /proc/mounts; then echo "fresh-machine: $FRESH still has mounts" >&2; exit 1; fi
 rm -rf "$FRESH"
 mkdir -p "$FRESH"
 trap unmount_all EXIT
