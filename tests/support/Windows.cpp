@@ -50,18 +50,14 @@ void RegisterFixtureClass() {
 Window::Window(HWND parent, const std::string& text, DWORD style, int x, int y, int w, int h, DWORD exStyle) {
     RegisterFixtureClass();
     if (parent && !(style & WS_POPUP)) style |= WS_CHILD;
-    wnd_ = ::CreateWindowExA(exStyle, kClassName, "", style, x, y, w, h, parent, nullptr, ::GetModuleHandleA(nullptr),
-                             nullptr);
+    wnd_.reset(::CreateWindowExA(exStyle, kClassName, "", style, x, y, w, h, parent, nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr));
     // SetWindowTextA keeps the bytes; control characters and braces stay as they are.
-    ::SetWindowTextA(wnd_, text.c_str());
+    ::SetWindowTextA(wnd_.get(), text.c_str());
 }
 
 Window Window::OwnedPopup(HWND owner, const std::string& text) {
     return Window(owner, text, WS_POPUP | WS_VISIBLE, 0, 0, 80, 40);
-}
-
-Window::~Window() {
-    if (wnd_) ::DestroyWindow(wnd_);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // error box, a modal form). They need the component layer's message loop and the
 // window-system operations, nothing of the program's own windows.
 #pragma once
+#include "winsys/Handles.h"
 #include "support/Sampler.h"
 #include "ui/Forms.h"
 #include <gtest/gtest.h>
@@ -32,15 +33,10 @@ public:
            int h = 60, DWORD exStyle = 0);
     // A top-level window owned by owner: GetParent reports the owner.
     static Window OwnedPopup(HWND owner, const std::string& text);
-    ~Window();
-    Window(Window&& o) noexcept : wnd_(std::exchange(o.wnd_, nullptr)) {}
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-    HWND get() const { return wnd_; }
+    HWND get() const { return wnd_.get(); }
 
 private:
-    explicit Window(HWND wnd) : wnd_(wnd) {}
-    HWND wnd_;
+    winsys::unique_hwnd wnd_;
 };
 
 constexpr const char* kClassName = "CorvaneFixture";
