@@ -38,9 +38,9 @@ prepare_prefix() {
   (
     export WINEPREFIX="$prefix"
     # The Japanese fonts the program asks for, onto fonts that draw every ASCII character
-    # inside the cell at height 12 (IPA Gothic draws no underscore there). Ume P Gothic's cell
-    # is 12 pixels, as the layout is designed; VL Gothic's is 15, which the tree's rows take,
-    # and Ume Gothic draws W as a block at that size.
+    # inside the cell at height 12 (the fixed-pitch IPA Gothic draws no underscore there).
+    # Ume P Gothic's cell is 12 pixels, as the layout is designed; VL Gothic's is 15, which
+    # the tree's rows take, and Ume Gothic draws W as a block at that size.
     for pair in "ＭＳ Ｐゴシック=Ume P Gothic" "ＭＳ ゴシック=VL Gothic" "MS PGothic=Ume P Gothic" "MS Gothic=VL Gothic"; do
       wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
         /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
