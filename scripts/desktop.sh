@@ -1,14 +1,17 @@
 # Sourced: a desktop like a user's (Xvfb with a window manager, Windows-drawn frames) and a
 # Wine prefix prepared for Corvane.
 
-# Starts Xvfb on a display number that it picks itself, and openbox on it. Sets DESKTOP_DISPLAY
-# and DESKTOP_PIDS. With no window manager, Wine waits about 2 s for one on every hide and
-# destroy of a top-level window, and no title bar is on the screen.
+# The processes of every desktop started here, for end_desktops.
+DESKTOP_PIDS=""
+
+# Starts Xvfb on a display number that it picks itself, and openbox on it; sets DESKTOP_DISPLAY.
+# With no window manager, Wine waits about 2 s for one on every hide and destroy of a top-level
+# window, and no title bar is on the screen.
 start_desktop() {
   local display_file i
   display_file=$(mktemp)
   Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >/dev/null 2>&1 &
-  DESKTOP_PIDS=$!
+  DESKTOP_PIDS="$DESKTOP_PIDS $!"
   for i in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
   DESKTOP_DISPLAY=":$(head -n 1 "$display_file")"
   rm -f "$display_file"
@@ -21,6 +24,16 @@ start_desktop() {
   done
   echo "desktop: the window manager did not start on $DESKTOP_DISPLAY" >&2
   return 1
+}
+
+# Ends the wineserver of the prefix and of each lane, with what runs in them, and every desktop
+# started here. A server that is already gone is no error: this runs as an exit trap, where a
+# failing command would replace the script's status.
+end_desktops() {
+  local f
+  for f in "${LANES_DIR:-}"/*.env; do [ -f "$f" ] && { (source "$f"; wineserver -k) 2>/dev/null || true; }; done
+  wineserver -k 2>/dev/null || true
+  kill $DESKTOP_PIDS 2>/dev/null || true
 }
 
 # The marker of a prefix whose settings below are made; a new version of them, a new name.
@@ -67,7 +80,6 @@ prepare_prefix() {
 start_lanes() {
   local prepared="$1" count="$2" n lane
   LANES_DIR="$ROOT/build/lanes"
-  LANES_PIDS=""
   mkdir -p "$LANES_DIR"
   for n in $(seq "$count"); do
     lane="$LANES_DIR/$n"
@@ -79,7 +91,6 @@ start_lanes() {
       touch "$lane/prefix/$PREFIX_SETTINGS"
     fi
     start_desktop
-    LANES_PIDS="$LANES_PIDS $DESKTOP_PIDS"
     printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" >"$LANES_DIR/$n.env"
   done
 }

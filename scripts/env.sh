@@ -6,12 +6,12 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH="${WINEARCH:-win64}"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
-# A private desktop when there is no display; it ends with the calling script.
+# A private desktop when there is no display. It ends with the calling script, and so do the
+# Wine programs it started and any lanes.
+trap end_desktops EXIT
 if [ -z "${DISPLAY:-}" ]; then
   start_desktop
   export DISPLAY="$DESKTOP_DISPLAY"
-  CORVANE_DESKTOP_PIDS="$DESKTOP_PIDS"
-  trap 'wineserver -k 2>/dev/null || true; kill $CORVANE_DESKTOP_PIDS 2>/dev/null || true' EXIT
 fi
 
 prepare_prefix "$WINEPREFIX"

@@ -11,9 +11,8 @@ source "$ROOT/scripts/env.sh"
 
 OUT="${1:-$ROOT/docs/screenshot.png}"
 mkdir -p "$(dirname "$OUT")"
+# Ended with its desktop when the script ends (scripts/env.sh).
 wine "$BUILD_DIR/Corvane.exe" &
-CORVANE_PID=$!
-trap 'kill $CORVANE_PID 2>/dev/null; wineserver -k 2>/dev/null; kill ${CORVANE_DESKTOP_PIDS:-} 2>/dev/null || true' EXIT
 
 WINDOW=""
 for _ in $(seq 100); do

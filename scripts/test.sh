@@ -9,15 +9,6 @@ read -r -a presets <<<"$PRESETS"
 lanes="${LANES:-$(( $(nproc) < 10 ? $(nproc) : 10 ))}"
 (( lanes >= ${#presets[@]} )) || lanes=${#presets[@]}
 start_lanes "$WINEPREFIX" "$lanes"
-# Every lane's wineserver and desktop end with the script; a lane whose server is already gone
-# is no error, and the tests' status stays the script's.
-stop_lanes() {
-  local f
-  for f in "$LANES_DIR"/*.env; do (source "$f"; wineserver -k) 2>/dev/null || true; done
-  wineserver -k 2>/dev/null || true
-  kill $CORVANE_DESKTOP_PIDS $LANES_PIDS 2>/dev/null || true
-}
-trap stop_lanes EXIT
 export CORVANE_LANES_DIR="$LANES_DIR"
 
 share=$(( lanes / ${#presets[@]} ))
