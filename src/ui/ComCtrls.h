@@ -69,8 +69,7 @@ public:
     // LVSCW_AUTOSIZE fits a column to its texts; LVSCW_AUTOSIZE_USEHEADER fits it to its
     // header, and makes the last column fill the rest of the list's width.
     void SetColumnWidth(int column, int width);
-    // Fits each column to its widest text (LVSCW_AUTOSIZE), and the last one to the rest of
-    // the list's width (LVSCW_AUTOSIZE_USEHEADER).
+    // Fits each column to its widest text, and the last one to the rest of the list's width.
     void AutoSizeColumns();
     int ColumnWidth(int column) const;
     void ShowColumnHeaders();

@@ -1,6 +1,7 @@
 #include "ui/Control.h"
 #include "ui/Forms.h"
 #include "winsys/Gdi.h"
+#include "winsys/WinSys.h"
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
@@ -261,11 +262,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
         break;
     case WM_SETCURSOR:
-        if (own && LOWORD(lp) == HTCLIENT) {
-            POINT pt;
-            ::GetCursorPos(&pt);
-            ::ScreenToClient(handle_.get(), &pt);
-            if (auto* c = GraphicControlAt(pt.x, pt.y); c && c->Cursor != TCursor::crDefault) {
+        if (auto pt = winsys::GetCursorPos(); own && LOWORD(lp) == HTCLIENT && pt) {
+            ::ScreenToClient(handle_.get(), &*pt);
+            if (auto* c = GraphicControlAt(pt->x, pt->y); c && c->Cursor != TCursor::crDefault) {
                 ::SetCursor(CursorHandle(c->Cursor));
                 return TRUE;
             }
