@@ -174,20 +174,6 @@ TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(d.a.get()));
 }
 
-BOOL CALLBACK AddErrorBox(HWND wnd, LPARAM boxes) {
-    char name[16] = {};
-    ::GetClassNameA(wnd, name, sizeof name);
-    if (::IsWindowVisible(wnd) && std::string(name) == "#32770") reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(wnd);
-    return TRUE;
-}
-
-// The standard error boxes that a thread has open.
-std::vector<HWND> ErrorBoxes(DWORD thread) {
-    std::vector<HWND> boxes;
-    ::EnumThreadWindows(thread, AddErrorBox, reinterpret_cast<LPARAM>(&boxes));
-    return boxes;
-}
-
 // The list refuses every row, so every capture tick fails and raises the error box, whose
 // modal loop goes on delivering the timer's messages. While the box is open no tick comes;
 // once it is closed, the main window takes a click on Stop.
@@ -203,33 +189,32 @@ TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     ::SetForegroundWindow(f.Handle());
     PumpUntilIdle();
 
-    const DWORD ui = ::GetCurrentThreadId();
     std::atomic<size_t> mostOpen{0}, openedAfterStop{0};
     std::atomic<bool> done{false};
     // The most boxes open at once, leaving out those already closed.
-    auto watch = [ui](std::atomic<size_t>& most, DWORD ms, const std::vector<HWND>& closed) {
+    auto watch = [](std::atomic<size_t>& most, DWORD ms, const std::vector<HWND>& closed) {
         const DWORD start = ::GetTickCount();
         while (::GetTickCount() - start < ms) {
-            auto boxes = ErrorBoxes(ui);
+            auto boxes = fixture::ShownMessageBoxes();
             std::erase_if(boxes, [&](HWND box) { return std::find(closed.begin(), closed.end(), box) != closed.end(); });
             most = std::max(most.load(), boxes.size());
             ::Sleep(20);
         }
     };
     std::thread watcher([&] {
-        if (fixture::WaitFor([ui] { return !ErrorBoxes(ui).empty(); }, 3000)) {
+        if (fixture::WaitFor([] { return !fixture::ShownMessageBoxes().empty(); }, 3000)) {
             // Three more ticks fall due while the box is open.
             watch(mostOpen, 3500, {});
             // The click is queued before the loop can fetch the next tick: input comes first.
-            const std::vector<HWND> closed = ErrorBoxes(ui);
+            const std::vector<HWND> closed = fixture::ShownMessageBoxes();
             for (HWND box : closed) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
             input::Click(stop, input::Settle::Wait);
             watch(openedAfterStop, 2500, closed);
         }
         refuse = false;
-        fixture::WaitFor([ui] {
-            for (HWND box : ErrorBoxes(ui)) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return ErrorBoxes(ui).empty();
+        fixture::WaitFor([] {
+            for (HWND box : fixture::ShownMessageBoxes()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return fixture::ShownMessageBoxes().empty();
         }, 5000);
         done = true;
     });

@@ -128,20 +128,26 @@ COLORREF ScreenPixel(POINT pt) {
 ErrorBoxWatcher::ErrorBoxWatcher() : sampler_(10, [this] { return Look(); }) {}
 
 namespace {
-BOOL CALLBACK FindMessageBox(HWND wnd, LPARAM found) {
+BOOL CALLBACK AddMessageBox(HWND wnd, LPARAM boxes) {
     DWORD pid = 0;
     ::GetWindowThreadProcessId(wnd, &pid);
-    if (pid != ::GetCurrentProcessId() || ClassName(wnd) != L"#32770" || !::IsWindowVisible(wnd)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = wnd;
-    return FALSE;
+    if (pid == ::GetCurrentProcessId() && ClassName(wnd) == L"#32770" && ::IsWindowVisible(wnd))
+        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(wnd);
+    return TRUE;
 }
 }  // namespace
 
+std::vector<HWND> ShownMessageBoxes() {
+    std::vector<HWND> boxes;
+    ::EnumWindows(AddMessageBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes;
+}
+
 // Returns false once the box has been handled.
 bool ErrorBoxWatcher::Look() {
-    HWND box = nullptr;
-    ::EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&box));
-    if (!box) return true;
+    const std::vector<HWND> boxes = ShownMessageBoxes();
+    if (boxes.empty()) return true;
+    HWND box = boxes.front();
     caption = WindowText(box);
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         if (::lstrcmpiW(ClassName(child).c_str(), L"Static") == 0 && !WindowText(child).empty())

@@ -74,6 +74,8 @@ std::wstring WindowText(HWND wnd);
 std::wstring ClassName(HWND wnd);
 // A pixel of the screen as the screen DC reads it back.
 COLORREF ScreenPixel(POINT pt);
+// The message boxes of this process that are shown now, such as the standard error box.
+std::vector<HWND> ShownMessageBoxes();
 
 // Finds the message box of this process from a thread of its own, reads its caption and text
 // and presses OK: the box holds the test's thread in its loop.
