@@ -10,7 +10,7 @@
 
 namespace {
 
-using fixture::MainFormTest;
+using CaptureTest = fixture::MainFormTest;
 using fixture::PumpUntil;
 using fixture::PumpUntilIdle;
 using fixture::Window;
@@ -85,7 +85,7 @@ struct Desktop {
     POINT onB = fixture::ClientToScreen(b.get(), 60, 40);
 };
 
-TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
+TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     TMainForm& f = form();
     Desktop d;
     PumpUntilIdle();
@@ -132,7 +132,7 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
 }
 
 // The program's own windows are recorded like any other.
-TEST_F(MainFormTest, CaptureRecordsTheProgramsOwnWindows) {
+TEST_F(CaptureTest, CaptureRecordsTheProgramsOwnWindows) {
     TMainForm& f = form();
     f.btnStartClick(&f);
     ASSERT_TRUE(RestUntilRows(f, fixture::ClientToScreen(f.TreeView1.Handle(), 100, 60), 1));
@@ -152,7 +152,7 @@ BOOL WINAPI RefusePosition(POINT*) {
 
 // A tick whose position read fails records nothing, not the window at the screen's corner
 // either; the next tick reads again.
-TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
+TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     TMainForm& f = form();
     Desktop d;
     Window corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
@@ -177,7 +177,7 @@ TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
 // The list refuses every row, so every capture tick fails and raises the error box, whose
 // modal loop goes on delivering the timer's messages. While the box is open no tick comes;
 // once it is closed, the main window takes a click on Stop.
-TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
+TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     TMainForm& f = form();
     std::atomic<bool> refuse{true};
     fixture::Subclass refusing(f.lsvClass.Handle(), [&refuse](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {

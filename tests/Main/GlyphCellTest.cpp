@@ -8,7 +8,7 @@
 
 namespace {
 
-using fixture::MainFormTest;
+using GlyphCellTest = fixture::MainFormTest;
 using fixture::PumpUntilIdle;
 
 // One cell of a control that shows text, and how to put text into it.
@@ -40,7 +40,7 @@ const Control kControls[] = {
      }},
 };
 
-TEST_F(MainFormTest, EveryAsciiCharacterIsDrawnInsideItsCell) {
+TEST_F(GlyphCellTest, EveryAsciiCharacterIsDrawnInsideItsCell) {
     WaitForTree();
     for (const Control& control : kControls) {
         SCOPED_TRACE(control.name);
