@@ -4,6 +4,9 @@
 #include "support/Enumerate.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/ModalScript.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <set>

@@ -1,5 +1,8 @@
 // The busy bar: the left edges it takes, the pixels it leaves on the screen, and its wiping.
 #include "support/Fixture.h"
+#include "support/Pump.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
 
 namespace {
 

@@ -1,6 +1,11 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
+#include "support/ErrorBoxWatcher.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Pump.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
 #include <array>
@@ -40,7 +45,7 @@ std::vector<Row> Rows(const TListView& list) {
 // Rests the pointer on a screen point until the capture list holds count rows: one tick and one
 // flash, about 2 s at most.
 bool RestUntilRows(TMainForm& f, POINT pt, int count) {
-    fixture::MoveCursor(pt);
+    input::MoveCursor(pt);
     return PumpUntil([&] { return f.lsvClass.Count() == count; }, 3000);
 }
 
@@ -122,9 +127,9 @@ TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     // Stopped, the pointer over B adds nothing; started again over A, the window recorded
     // last, nothing either.
     f.btnEndClick(&f);
-    fixture::MoveCursor(d.onB);
+    input::MoveCursor(d.onB);
     fixture::PumpFor(1300);
-    fixture::MoveCursor(d.onA);
+    input::MoveCursor(d.onA);
     f.btnStartClick(&f);
     fixture::PumpFor(1300);
     EXPECT_EQ(Rows(f.lsvClass), expected);
@@ -158,7 +163,7 @@ TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     Window corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
-    fixture::MoveCursor(d.onA);
+    input::MoveCursor(d.onA);
     struct Refused {
         Refused() { winsys::SystemGetCursorPos = RefusePosition; }
         ~Refused() { winsys::SystemGetCursorPos = ::GetCursorPos; }
@@ -185,7 +190,7 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
         return std::nullopt;
     });
     const POINT stop = fixture::ClientToScreen(f.Panel4.Handle(), f.btnEnd.Left() + 12, f.btnEnd.Top() + 12);
-    fixture::MoveCursor(stop);
+    input::MoveCursor(stop);
     ::SetForegroundWindow(f.Handle());
     PumpUntilIdle();
 

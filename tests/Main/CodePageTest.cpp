@@ -5,6 +5,8 @@
 #include "Fonts.h"
 #include "support/Canvas.h"
 #include "support/Fixture.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <commctrl.h>
 #include <vector>
 

@@ -2,6 +2,8 @@
 #include "support/Fixture.h"
 #include "support/Input.h"
 #include "support/Messages.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <ostream>
 
 namespace {

@@ -3,6 +3,8 @@
 #include "support/Canvas.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <algorithm>
 
 namespace {
@@ -110,7 +112,7 @@ TEST_F(DetailPaneTest, ArrowsHideAndShowThePaneWhateverIsDoneToTheWindowMeanwhil
 TEST_F(DetailPaneTest, SplitterSetsTheListHeightAndHidingKeepsIt) {
     // Over the splitter the pointer is the split bar, the program's cursor resource.
     auto& s = form().Splitter1;
-    fixture::MoveCursor(fixture::ClientToScreen(form().Handle(), 200, s.Top() + 1));
+    input::MoveCursor(fixture::ClientToScreen(form().Handle(), 200, s.Top() + 1));
     CURSORINFO pointer{sizeof pointer};
     ASSERT_TRUE(::GetCursorInfo(&pointer));
     HCURSOR vsplit = ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");

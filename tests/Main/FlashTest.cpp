@@ -1,7 +1,10 @@
 // The frame flash as the screen shows it, read back from a second thread while it runs.
 #include "support/Fixture.h"
 #include "support/GdiObjects.h"
+#include "support/Pump.h"
 #include "support/Sampler.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include <chrono>
 #include <cstdio>
 #include <vector>

@@ -1,8 +1,9 @@
 // Class names and texts are shown whole: every printable ASCII character of a tree label and
 // of a capture-list cell is drawn inside its cell, with nothing cut off at the cell's edge (an
 // underscore that falls below the cell makes "Shell_TrayWnd" read "Shell TrayWnd").
-#include "support/Fixture.h"
 #include "support/Canvas.h"
+#include "support/Fixture.h"
+#include "support/Pump.h"
 #include <commctrl.h>
 #include <cstring>
 

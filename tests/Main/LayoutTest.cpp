@@ -1,6 +1,7 @@
 // The main window's strips at start and after the window is resized, and its focus order.
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Pump.h"
 
 namespace {
 

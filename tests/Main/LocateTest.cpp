@@ -1,7 +1,11 @@
 // Showing the selected node's window from the tree, and finding a capture-list row in the tree.
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Pump.h"
 #include "support/Sampler.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 #include <cctype>
 #include <chrono>

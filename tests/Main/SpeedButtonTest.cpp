@@ -3,6 +3,8 @@
 #include "support/Enumerate.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <vector>
 
 namespace {
@@ -24,7 +26,7 @@ std::wstring ShownTip() {
 
 // Rests the pointer away from the toolbar until any tooltip has gone.
 void PointerAway(TMainForm& f) {
-    fixture::MoveCursor(Centre(f.TreeView1));
+    input::MoveCursor(Centre(f.TreeView1));
     fixture::PumpUntil([] { return ShownTip().empty(); }, 1000);
 }
 
@@ -49,7 +51,7 @@ TEST_F(SpeedButtonTest, HintShowsOnlyForButtonsThatSwitchItOnDisabledOnesToo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.button->Enabled(), c.enabled);
-        fixture::MoveCursor(Centre(*c.button));
+        input::MoveCursor(Centre(*c.button));
         if (c.tip) {
             EXPECT_TRUE(fixture::PumpUntil([&] { return ShownTip() == c.tip; }, kTipWait)) << Narrow(ShownTip());
         } else {
@@ -63,12 +65,12 @@ TEST_F(SpeedButtonTest, HintFollowsTheButtonsBoundsAndVisibility) {
     auto& f = form();
     PointerAway(f);
     f.btnAbout.SetBounds(300, 6, 25, 25);
-    fixture::MoveCursor(Centre(f.btnAbout));
+    input::MoveCursor(Centre(f.btnAbout));
     EXPECT_TRUE(fixture::PumpUntil([] { return ShownTip() == L"バージョン情報"; }, kTipWait));
 
     PointerAway(f);
     f.btnAbout.Hide();
-    fixture::MoveCursor(Centre(f.btnAbout));
+    input::MoveCursor(Centre(f.btnAbout));
     fixture::PumpFor(kNoTipWait);
     EXPECT_EQ(ShownTip(), L"");
 }

@@ -2,11 +2,14 @@
 // folding and unfolding by real clicks.
 #include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 
 namespace {
 
-using fixture::MoveCursor;
+using input::MoveCursor;
 using fixture::PumpFor;
 
 std::vector<DWORD> PictureBits(const TImage& image) {

@@ -1,6 +1,9 @@
 // The window tree: what one pass lists, how Refresh schedules it, and a tree that refuses nodes.
+#include "support/ErrorBoxWatcher.h"
 #include "support/Fixture.h"
 #include "support/Messages.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
 
 namespace {
 

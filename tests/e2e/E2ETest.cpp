@@ -5,9 +5,10 @@
 #include "e2e/Remote.h"
 #include "Main.h"
 #include "support/Enumerate.h"
-#include "support/Windows.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>

@@ -2,8 +2,12 @@
 // window that vanishes while it is being read, and showing a window that is gone.
 #include "support/Fixture.h"
 #include "support/HelperProcess.h"
+#include "support/Input.h"
+#include "support/Pump.h"
 #include "support/Sampler.h"
 #include "support/Stopwatch.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include <windowsx.h>
 #include <atomic>
 #include <cstdio>
@@ -108,7 +112,7 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
     HWND vanishing = ::CreateWindowExA(WS_EX_TOPMOST, "CorvaneVanishing", "", WS_POPUP | WS_VISIBLE, 20, 20, 100, 60,
                                        nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     Window next(nullptr, "next", WS_POPUP | WS_VISIBLE, 200, 20, 100, 60, WS_EX_TOPMOST);
-    fixture::MoveCursor({60, 50});
+    input::MoveCursor({60, 50});
     ASSERT_EQ(::WindowFromPoint({60, 50}), vanishing);
 
     TListView& list = form().lsvClass;
@@ -120,7 +124,7 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
     EXPECT_EQ(list.ImageIndex(0), 1);
 
     // Capture goes on with the next window.
-    fixture::MoveCursor({250, 50});
+    input::MoveCursor({250, 50});
     ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 2; }, 3000));
     EXPECT_EQ(list.Text(0, 2), HandleText(next.get()));
     EXPECT_EQ(list.Text(0, 1), fixture::kClassName);

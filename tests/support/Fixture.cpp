@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/Pump.h"
 #include "winsys/WinSys.h"
 
 namespace fixture {

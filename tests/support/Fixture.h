@@ -2,7 +2,7 @@
 // shown and pumped idle, and the tree read back node by node.
 #pragma once
 #include "Main.h"
-#include "support/Windows.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "BareForm.h"
+#include "support/Pump.h"
 
 namespace fixture {
 

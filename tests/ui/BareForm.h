@@ -1,8 +1,8 @@
 // The one way the component tests make a form: a top-level form with nothing on it, at a
 // fixed place on the screen with the client area asked for, shown in front and pumped idle.
 #pragma once
-#include "support/Windows.h"
 #include "ui/Forms.h"
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace fixture {

@@ -3,6 +3,9 @@
 #include "BareForm.h"
 #include "support/Input.h"
 #include "support/Messages.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,13 @@
 // Forms and the application object on bare forms: Tab order, the modal loop with its
 // deferred release, and the standard error box for an exception out of an event.
 #include "BareForm.h"
+#include "support/ErrorBoxWatcher.h"
 #include "support/Input.h"
 #include "support/Messages.h"
+#include "support/ModalScript.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
 

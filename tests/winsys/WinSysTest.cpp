@@ -1,8 +1,10 @@
 // The window-system layer: text reads, exceptions out of enumerations, and folder parts of paths.
-#include "support/Windows.h"
+#include "support/TestWindow.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
