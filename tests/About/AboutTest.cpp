@@ -2,8 +2,8 @@
 // with its file missing. The version block is read back from Corvane.exe in tests/exe.
 #include "About.h"
 #include "support/Enumerate.h"
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
 #include "support/ModalScript.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
@@ -71,11 +71,11 @@ void ExpectLabelDrawnOverLogo() {
     EXPECT_GT(text, 0);
 }
 
-class AboutTest : public fixture::MainFormTest {
+class AboutTest : public fixture::MainFormFixture {
 protected:
     // The first tree pass is not needed here and would run inside the first dialog's loop.
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainFormFixture::SetUp();
         form().tmrDefault.SetEnabled(false);
     }
 
@@ -267,7 +267,7 @@ TEST_F(AboutTest, MainWindowTimersAndIdleGoOnWhileTheDialogIsOpen) {
 
 // ---------------------------------------------------------------- the usage guide
 
-using UsageGuideTest = fixture::MainFormTest;
+using UsageGuideTest = fixture::MainFormFixture;
 
 std::set<HWND> VisibleWindowsOfThisProcess() {
     std::set<HWND> windows;

@@ -1,7 +1,7 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
 #include "support/ErrorBoxWatcher.h"
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/Subclass.h"
 #include "support/TestWindow.h"
@@ -15,10 +15,10 @@
 
 namespace {
 
-using CaptureTest = fixture::MainFormTest;
+using CaptureTest = fixture::MainFormFixture;
 using fixture::PumpUntil;
 using fixture::PumpUntilIdle;
-using fixture::Window;
+using fixture::TestWindow;
 
 struct Row {
     std::array<std::string, 5> texts;
@@ -84,8 +84,8 @@ const std::string kTextB = "child B, the widest text";
 
 // A parentless pop-up with a child, away from the centred main window.
 struct Desktop {
-    Window a{nullptr, kTextA, WS_POPUP | WS_VISIBLE, 20, 20, 300, 200};
-    Window b{a.get(), kTextB, WS_VISIBLE, 150, 20, 120, 80};
+    TestWindow a{nullptr, kTextA, WS_POPUP | WS_VISIBLE, 20, 20, 300, 200};
+    TestWindow b{a.get(), kTextB, WS_VISIBLE, 150, 20, 120, 80};
     POINT onA = fixture::ClientToScreen(a.get(), 20, 150);
     POINT onB = fixture::ClientToScreen(b.get(), 60, 40);
 };
@@ -96,8 +96,8 @@ TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint(d.onA), d.a.get());
     ASSERT_EQ(::WindowFromPoint(d.onB), d.b.get());
-    const Row rowA{{kTextA, fixture::kClassName, HandleText(d.a.get()), "", ""}, 1};
-    const Row rowB{{kTextB, fixture::kClassName, HandleText(d.b.get()), kTextA, fixture::kClassName}, 0};
+    const Row rowA{{kTextA, fixture::kTestWindowClass, HandleText(d.a.get()), "", ""}, 1};
+    const Row rowB{{kTextB, fixture::kTestWindowClass, HandleText(d.b.get()), kTextA, fixture::kTestWindowClass}, 0};
 
     f.btnStartClick(&f);
     // The empty list's columns are fitted from the start.
@@ -160,7 +160,7 @@ BOOL WINAPI RefusePosition(POINT*) {
 TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     TMainForm& f = form();
     Desktop d;
-    Window corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
+    TestWindow corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
     input::MoveCursor(d.onA);

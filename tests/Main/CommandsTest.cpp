@@ -1,6 +1,6 @@
 // The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
 #include "support/Messages.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
@@ -9,7 +9,7 @@
 namespace {
 
 using fixture::FindNode;
-using CommandsTest = fixture::MainFormTest;
+using CommandsTest = fixture::MainFormFixture;
 using fixture::PumpUntilIdle;
 
 // Enabled flags of the menu item as the menu bar itself holds them, checked against the item.

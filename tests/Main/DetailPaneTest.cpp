@@ -1,8 +1,8 @@
 // The detail pane: hiding and showing it with the arrows, the splitter above the list, and
 // the layout of the bottom strips through both and through resizing the window.
 #include "support/Canvas.h"
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace {
 // Splitter1, Panel7.
 constexpr int kOtherStrips = 33 + 12 + 14 + 3 + 17;
 
-class DetailPaneTest : public fixture::MainFormTest {
+class DetailPaneTest : public fixture::MainFormFixture {
 protected:
     int ClientHeight() {
         RECT r;

@@ -1,6 +1,6 @@
 // The frame flash as the screen shows it, read back from a second thread while it runs.
-#include "support/Fixture.h"
 #include "support/GdiObjects.h"
+#include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/Sampler.h"
 #include "support/TestWindow.h"
@@ -11,8 +11,8 @@
 
 namespace {
 
-using fixture::MainFormTest;
-using FlashTest = MainFormTest;
+using fixture::MainFormFixture;
+using FlashTest = MainFormFixture;
 using Clock = std::chrono::steady_clock;
 
 COLORREF Inverted(COLORREF c) { return ~c & 0xFFFFFF; }
@@ -22,7 +22,7 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
-    fixture::Window target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 200, 150);
+    fixture::TestWindow target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 200, 150);
     ::SetWindowPos(target.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::UpdateWindow(target.get());
     fixture::PumpUntilIdle();
@@ -80,7 +80,7 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
 }
 
 TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
-    fixture::Window target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+    fixture::TestWindow target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
     fixture::PumpUntilIdle();
     constexpr int kFlashes = 5;
     // The first flash may leave caches of the window system behind.
@@ -105,7 +105,7 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
 TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
     HWND gone;
     {
-        fixture::Window target(nullptr, "gone", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+        fixture::TestWindow target(nullptr, "gone", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
         gone = target.get();
     }
     ASSERT_FALSE(::IsWindow(gone));

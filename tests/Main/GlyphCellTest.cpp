@@ -2,14 +2,14 @@
 // of a capture-list cell is drawn inside its cell, with nothing cut off at the cell's edge (an
 // underscore that falls below the cell makes "Shell_TrayWnd" read "Shell TrayWnd").
 #include "support/Canvas.h"
-#include "support/Fixture.h"
+#include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include <commctrl.h>
 #include <cstring>
 
 namespace {
 
-using GlyphCellTest = fixture::MainFormTest;
+using GlyphCellTest = fixture::MainFormFixture;
 using fixture::PumpUntilIdle;
 
 // One cell of a control that shows text, and how to put text into it.

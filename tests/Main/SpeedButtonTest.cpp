@@ -1,16 +1,16 @@
 // The toolbar's speed buttons: their tooltips, their glyphs as drawn, and a click.
 #include "support/Canvas.h"
 #include "support/Enumerate.h"
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
 #include <vector>
 
 namespace {
 
-using fixture::MainFormTest;
-using SpeedButtonTest = MainFormTest;
+using fixture::MainFormFixture;
+using SpeedButtonTest = MainFormFixture;
 using fixture::Centre;
 
 // The text of the tooltip this thread shows now; empty when none is shown.

@@ -5,16 +5,16 @@
 
 namespace fixture {
 
-constexpr const char* kClassName = "CorvaneFixture";
+constexpr const char* kTestWindowClass = "CorvaneTestWindow";
 
 // A window of a class of the tests' own (not STATIC, so the pointer finds it). The text is
 // set as ANSI bytes. Destroyed with the object.
-class Window {
+class TestWindow {
 public:
-    Window(HWND parent, const std::string& text, DWORD style = WS_VISIBLE, int x = 0, int y = 0, int w = 100,
+    TestWindow(HWND parent, const std::string& text, DWORD style = WS_VISIBLE, int x = 0, int y = 0, int w = 100,
            int h = 60, DWORD exStyle = 0);
     // A top-level window owned by owner: GetParent reports the owner.
-    static Window OwnedPopup(HWND owner, const std::string& text);
+    static TestWindow OwnedPopup(HWND owner, const std::string& text);
     HWND get() const { return wnd_.get(); }
 
 private:

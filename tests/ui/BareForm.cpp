@@ -15,12 +15,12 @@ std::unique_ptr<ui::TForm> BareForm(int clientWidth, int clientHeight, DWORD sty
     return form;
 }
 
-void BareFormTest::SetUp() {
+void BareFormFixture::SetUp() {
     ui::Application->Initialize();
     ui::Application->Title = L"Bare";
 }
 
-void BareFormTest::TearDown() {
+void BareFormFixture::TearDown() {
     ui::Application->MainForm = nullptr;
     ui::Application->OnIdle = nullptr;
     ui::Application->OnException = nullptr;

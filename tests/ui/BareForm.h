@@ -15,7 +15,7 @@ std::unique_ptr<ui::TForm> BareForm(int clientWidth = 300, int clientHeight = 20
 
 // A test of the component layer: the application object set up as the program does it, and
 // reset after the test, the standard error box included.
-class BareFormTest : public ::testing::Test {
+class BareFormFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

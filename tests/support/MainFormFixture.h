@@ -9,7 +9,7 @@
 namespace fixture {
 
 // Test fixture: a fresh main window, shown and pumped idle, with the module state reset.
-class MainFormTest : public ::testing::Test {
+class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
