@@ -5,6 +5,7 @@
 #include "support/Sampler.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
+#include "support/WineDifference.h"
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -93,11 +94,11 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
     std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
                 liveAfter, guiBefore, guiAfter);
     EXPECT_EQ(liveAfter, liveBefore);
-    // Wine answers 0 here; Windows counts the objects. Only Windows sees a pen deleted while
-    // still selected into the screen DC, since it refuses to delete it. Wine deletes it once
-    // the released DC is reset to its stock objects: neither the live count nor the pen of
-    // the next screen DC changes.
-    if (guiBefore != 0) {
+    // Only Windows sees a pen deleted while still selected into the screen DC, since it
+    // refuses to delete it. Wine deletes it once the released DC is reset to its stock
+    // objects: neither the live count nor the pen of the next screen DC changes.
+    if (WINE_DIFFERENCE("GetGuiResources counts the GDI objects (Wine's stub answers 0)", guiBefore != 0,
+                        guiBefore == 0) == fixture::Way::Windows) {
         EXPECT_EQ(guiAfter, guiBefore);
     }
 }
