@@ -1,5 +1,5 @@
-#include "support/Enumerate.h"
 #include "support/ErrorBoxWatcher.h"
+#include "support/Enumerate.h"
 #include "support/WindowReads.h"
 
 namespace fixture {
