@@ -1,8 +1,12 @@
 // The About dialog driven with real key input from inside its modal loop, and the usage guide
 // with its file missing. The version block is read back from Corvane.exe in tests/exe.
 #include "About.h"
-#include "support/Fixture.h"
+#include "support/Enumerate.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/ModalScript.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <set>
@@ -14,14 +18,11 @@ using fixture::PumpUntilIdle;
 // The About dialogs that are shown, nested ones included.
 std::vector<TForm*> ShownDialogs() {
     std::vector<TForm*> dialogs;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            if (fixture::ClassName(wnd) == L"TfrmAbout" && ::IsWindowVisible(wnd))
-                if (TForm* form = TForm::FromWindow(wnd)) reinterpret_cast<std::vector<TForm*>*>(list)->push_back(form);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&dialogs));
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&dialogs](HWND wnd) {
+        if (fixture::ClassName(wnd) == L"TfrmAbout" && ::IsWindowVisible(wnd))
+            if (TForm* form = TForm::FromWindow(wnd)) dialogs.push_back(form);
+        return true;
+    });
     return dialogs;
 }
 
@@ -70,11 +71,11 @@ void ExpectLabelDrawnOverLogo() {
     EXPECT_GT(text, 0);
 }
 
-class AboutTest : public fixture::MainFormTest {
+class AboutTest : public fixture::MainFormFixture {
 protected:
     // The first tree pass is not needed here and would run inside the first dialog's loop.
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainFormFixture::SetUp();
         form().tmrDefault.SetEnabled(false);
     }
 
@@ -266,19 +267,16 @@ TEST_F(AboutTest, MainWindowTimersAndIdleGoOnWhileTheDialogIsOpen) {
 
 // ---------------------------------------------------------------- the usage guide
 
-using UsageGuideTest = fixture::MainFormTest;
+using UsageGuideTest = fixture::MainFormFixture;
 
 std::set<HWND> VisibleWindowsOfThisProcess() {
     std::set<HWND> windows;
-    ::EnumWindows(
-        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(wnd, &process);
-            if (process == ::GetCurrentProcessId() && ::IsWindowVisible(wnd))
-                reinterpret_cast<std::set<HWND>*>(list)->insert(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    fixture::VisitTopLevelWindows([&windows](HWND wnd) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(wnd, &process);
+        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(wnd)) windows.insert(wnd);
+        return true;
+    });
     return windows;
 }
 
@@ -288,6 +286,8 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     HWND main = form().Handle();
     ASSERT_EQ(::GetForegroundWindow(), main);
     const auto before = VisibleWindowsOfThisProcess();
+    // The main window is one of them, or the watch below could see no window at all.
+    ASSERT_EQ(before.count(main), 1u);
 
     // Any window that shows up while the command runs is recorded and closed, so that a
     // message box cannot hold the test in its loop.

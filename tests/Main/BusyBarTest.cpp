@@ -1,9 +1,12 @@
 // The busy bar: the left edges it takes, the pixels it leaves on the screen, and its wiping.
-#include "support/Fixture.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
 
 namespace {
 
-using fixture::MainFormTest;
+using fixture::MainFormFixture;
 using fixture::PumpUntilIdle;
 
 struct Segment {
@@ -21,10 +24,10 @@ std::vector<int> Edges(std::initializer_list<Segment> segments) {
     return edges;
 }
 
-class BusyBarTest : public MainFormTest {
+class BusyBarTest : public MainFormFixture {
 protected:
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainFormFixture::SetUp();
         form().tmrDefault.SetEnabled(false);
         PumpUntilIdle();
         Start(0, 1);
@@ -129,7 +132,7 @@ int Phase() {
 }
 
 TEST_F(BusyBarTest, SecondPassGoesOnFromTheFirst) {
-    std::vector<fixture::Window> extra;
+    std::vector<fixture::TestWindow> extra;
     int visits = 0;
     for (int attempt = 0; attempt < 3 && visits == 0; ++attempt) {
         if (attempt) extra.emplace_back(nullptr, "one more visit", 0);

@@ -1,6 +1,11 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
-#include "support/Fixture.h"
+#include "support/ErrorBoxWatcher.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
 #include <array>
@@ -10,10 +15,10 @@
 
 namespace {
 
-using fixture::MainFormTest;
+using CaptureTest = fixture::MainFormFixture;
 using fixture::PumpUntil;
 using fixture::PumpUntilIdle;
-using fixture::Window;
+using fixture::TestWindow;
 
 struct Row {
     std::array<std::string, 5> texts;
@@ -40,7 +45,7 @@ std::vector<Row> Rows(const TListView& list) {
 // Rests the pointer on a screen point until the capture list holds count rows: one tick and one
 // flash, about 2 s at most.
 bool RestUntilRows(TMainForm& f, POINT pt, int count) {
-    fixture::MoveCursor(pt);
+    input::MoveCursor(pt);
     return PumpUntil([&] { return f.lsvClass.Count() == count; }, 3000);
 }
 
@@ -79,20 +84,20 @@ const std::string kTextB = "child B, the widest text";
 
 // A parentless pop-up with a child, away from the centred main window.
 struct Desktop {
-    Window a{nullptr, kTextA, WS_POPUP | WS_VISIBLE, 20, 20, 300, 200};
-    Window b{a.get(), kTextB, WS_VISIBLE, 150, 20, 120, 80};
+    TestWindow a{nullptr, kTextA, WS_POPUP | WS_VISIBLE, 20, 20, 300, 200};
+    TestWindow b{a.get(), kTextB, WS_VISIBLE, 150, 20, 120, 80};
     POINT onA = fixture::ClientToScreen(a.get(), 20, 150);
     POINT onB = fixture::ClientToScreen(b.get(), 60, 40);
 };
 
-TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
+TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     TMainForm& f = form();
     Desktop d;
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint(d.onA), d.a.get());
     ASSERT_EQ(::WindowFromPoint(d.onB), d.b.get());
-    const Row rowA{{kTextA, fixture::kClassName, HandleText(d.a.get()), "", ""}, 1};
-    const Row rowB{{kTextB, fixture::kClassName, HandleText(d.b.get()), kTextA, fixture::kClassName}, 0};
+    const Row rowA{{kTextA, fixture::kTestWindowClass, HandleText(d.a.get()), "", ""}, 1};
+    const Row rowB{{kTextB, fixture::kTestWindowClass, HandleText(d.b.get()), kTextA, fixture::kTestWindowClass}, 0};
 
     f.btnStartClick(&f);
     // The empty list's columns are fitted from the start.
@@ -122,9 +127,9 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
     // Stopped, the pointer over B adds nothing; started again over A, the window recorded
     // last, nothing either.
     f.btnEndClick(&f);
-    fixture::MoveCursor(d.onB);
+    input::MoveCursor(d.onB);
     fixture::PumpFor(1300);
-    fixture::MoveCursor(d.onA);
+    input::MoveCursor(d.onA);
     f.btnStartClick(&f);
     fixture::PumpFor(1300);
     EXPECT_EQ(Rows(f.lsvClass), expected);
@@ -132,7 +137,7 @@ TEST_F(MainFormTest, CaptureRecordsEachNewWindowUnderThePointer) {
 }
 
 // The program's own windows are recorded like any other.
-TEST_F(MainFormTest, CaptureRecordsTheProgramsOwnWindows) {
+TEST_F(CaptureTest, CaptureRecordsTheProgramsOwnWindows) {
     TMainForm& f = form();
     f.btnStartClick(&f);
     ASSERT_TRUE(RestUntilRows(f, fixture::ClientToScreen(f.TreeView1.Handle(), 100, 60), 1));
@@ -152,13 +157,13 @@ BOOL WINAPI RefusePosition(POINT*) {
 
 // A tick whose position read fails records nothing, not the window at the screen's corner
 // either; the next tick reads again.
-TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
+TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     TMainForm& f = form();
     Desktop d;
-    Window corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
+    TestWindow corner{nullptr, "corner", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60};
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
-    fixture::MoveCursor(d.onA);
+    input::MoveCursor(d.onA);
     struct Refused {
         Refused() { winsys::SystemGetCursorPos = RefusePosition; }
         ~Refused() { winsys::SystemGetCursorPos = ::GetCursorPos; }
@@ -177,7 +182,7 @@ TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
 // The list refuses every row, so every capture tick fails and raises the error box, whose
 // modal loop goes on delivering the timer's messages. While the box is open no tick comes;
 // once it is closed, the main window takes a click on Stop.
-TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
+TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     TMainForm& f = form();
     std::atomic<bool> refuse{true};
     fixture::Subclass refusing(f.lsvClass.Handle(), [&refuse](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -185,7 +190,7 @@ TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
         return std::nullopt;
     });
     const POINT stop = fixture::ClientToScreen(f.Panel4.Handle(), f.btnEnd.Left() + 12, f.btnEnd.Top() + 12);
-    fixture::MoveCursor(stop);
+    input::MoveCursor(stop);
     ::SetForegroundWindow(f.Handle());
     PumpUntilIdle();
 

@@ -4,7 +4,9 @@
 #include "About.h"
 #include "Fonts.h"
 #include "support/Canvas.h"
-#include "support/Fixture.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <commctrl.h>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace {
 
 using fixture::PumpUntilIdle;
 
-class CodePageTest : public fixture::MainFormTest {};
+class CodePageTest : public fixture::MainFormFixture {};
 
 std::vector<std::wstring> MenuStrings(HMENU menu) {
     std::vector<std::wstring> strings;

@@ -1,13 +1,15 @@
 // The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
 #include "support/Messages.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <ostream>
 
 namespace {
 
 using fixture::FindNode;
-using fixture::MainFormTest;
+using CommandsTest = fixture::MainFormFixture;
 using fixture::PumpUntilIdle;
 
 // Enabled flags of the menu item as the menu bar itself holds them, checked against the item.
@@ -55,7 +57,7 @@ void Click(TMainForm&, const TSpeedButton& button) {
     input::Click(fixture::Centre(button));
 }
 
-TEST_F(MainFormTest, CommandsAtStart) {
+TEST_F(CommandsTest, CommandsAtStart) {
     TMainForm& f = form();
     EXPECT_EQ(StateOf(f), kOffAtStart);
     EXPECT_TRUE(f.btnRefresh.Enabled());
@@ -76,7 +78,7 @@ TEST_F(MainFormTest, CommandsAtStart) {
 }
 
 // Start and Stop from the menu and from the toolbar; a disabled control does nothing.
-TEST_F(MainFormTest, StartAndStopSwitchTheCaptureState) {
+TEST_F(CommandsTest, StartAndStopSwitchTheCaptureState) {
     TMainForm& f = form();
     ::SetForegroundWindow(f.Handle());
     PumpUntilIdle();
@@ -105,7 +107,7 @@ TEST_F(MainFormTest, StartAndStopSwitchTheCaptureState) {
     }
 }
 
-TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
+TEST_F(CommandsTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
     TMainForm& f = form();
     struct Case {
         const char* what;
@@ -156,7 +158,7 @@ TEST_F(MainFormTest, EscStopsCaptureAndStillReachesTheFocusedControl) {
     }
 }
 
-TEST_F(MainFormTest, RefreshDuringCaptureKeepsCaptureOn) {
+TEST_F(CommandsTest, RefreshDuringCaptureKeepsCaptureOn) {
     TMainForm& f = form();
     WaitForTree();
     Choose(f, f.Start1);
@@ -173,7 +175,7 @@ TEST_F(MainFormTest, RefreshDuringCaptureKeepsCaptureOn) {
 }
 
 // A real click on a node selects it; Refresh disables Show window until the next selection.
-TEST_F(MainFormTest, ShowWindowIsEnabledExactlyWhileANodeIsSelected) {
+TEST_F(CommandsTest, ShowWindowIsEnabledExactlyWhileANodeIsSelected) {
     TMainForm& f = form();
     WaitForTree();
     ::SetForegroundWindow(f.Handle());
@@ -209,9 +211,9 @@ void ExpectExitEndsTheProgram(TMainForm& f) {
     EXPECT_EQ(msg.wParam, 0u);
 }
 
-TEST_F(MainFormTest, ExitEndsTheProgram) { ExpectExitEndsTheProgram(form()); }
+TEST_F(CommandsTest, ExitEndsTheProgram) { ExpectExitEndsTheProgram(form()); }
 
-TEST_F(MainFormTest, ExitEndsTheProgramWhileCaptureIsOn) {
+TEST_F(CommandsTest, ExitEndsTheProgramWhileCaptureIsOn) {
     Choose(form(), form().Start1);
     ExpectExitEndsTheProgram(form());
 }

@@ -1,8 +1,10 @@
 // The detail pane: hiding and showing it with the arrows, the splitter above the list, and
 // the layout of the bottom strips through both and through resizing the window.
 #include "support/Canvas.h"
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <algorithm>
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // Splitter1, Panel7.
 constexpr int kOtherStrips = 33 + 12 + 14 + 3 + 17;
 
-class DetailPaneTest : public fixture::MainFormTest {
+class DetailPaneTest : public fixture::MainFormFixture {
 protected:
     int ClientHeight() {
         RECT r;
@@ -110,7 +112,7 @@ TEST_F(DetailPaneTest, ArrowsHideAndShowThePaneWhateverIsDoneToTheWindowMeanwhil
 TEST_F(DetailPaneTest, SplitterSetsTheListHeightAndHidingKeepsIt) {
     // Over the splitter the pointer is the split bar, the program's cursor resource.
     auto& s = form().Splitter1;
-    fixture::MoveCursor(fixture::ClientToScreen(form().Handle(), 200, s.Top() + 1));
+    input::MoveCursor(fixture::ClientToScreen(form().Handle(), 200, s.Top() + 1));
     CURSORINFO pointer{sizeof pointer};
     ASSERT_TRUE(::GetCursorInfo(&pointer));
     HCURSOR vsplit = ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");

@@ -1,15 +1,19 @@
 // The frame flash as the screen shows it, read back from a second thread while it runs.
-#include "support/Fixture.h"
 #include "support/GdiObjects.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
 #include "support/Sampler.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
+#include "support/WineDifference.h"
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-using fixture::MainFormTest;
-using FlashTest = MainFormTest;
+using fixture::MainFormFixture;
+using FlashTest = MainFormFixture;
 using Clock = std::chrono::steady_clock;
 
 COLORREF Inverted(COLORREF c) { return ~c & 0xFFFFFF; }
@@ -19,7 +23,7 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
-    fixture::Window target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 200, 150);
+    fixture::TestWindow target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 200, 150);
     ::SetWindowPos(target.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::UpdateWindow(target.get());
     fixture::PumpUntilIdle();
@@ -77,7 +81,7 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
 }
 
 TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
-    fixture::Window target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+    fixture::TestWindow target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
     fixture::PumpUntilIdle();
     constexpr int kFlashes = 5;
     // The first flash may leave caches of the window system behind.
@@ -90,11 +94,11 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
     std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
                 liveAfter, guiBefore, guiAfter);
     EXPECT_EQ(liveAfter, liveBefore);
-    // Wine answers 0 here; Windows counts the objects. Only Windows sees a pen deleted while
-    // still selected into the screen DC, since it refuses to delete it. Wine deletes it once
-    // the released DC is reset to its stock objects: neither the live count nor the pen of
-    // the next screen DC changes.
-    if (guiBefore != 0) {
+    // Only Windows sees a pen deleted while still selected into the screen DC, since it
+    // refuses to delete it. Wine deletes it once the released DC is reset to its stock
+    // objects: neither the live count nor the pen of the next screen DC changes.
+    if (WINE_DIFFERENCE("GetGuiResources counts the GDI objects (Wine's stub answers 0)", guiBefore != 0,
+                        guiBefore == 0) == fixture::Way::Windows) {
         EXPECT_EQ(guiAfter, guiBefore);
     }
 }
@@ -102,7 +106,7 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
 TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
     HWND gone;
     {
-        fixture::Window target(nullptr, "gone", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+        fixture::TestWindow target(nullptr, "gone", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
         gone = target.get();
     }
     ASSERT_FALSE(::IsWindow(gone));

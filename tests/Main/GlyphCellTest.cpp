@@ -1,14 +1,15 @@
 // Class names and texts are shown whole: every printable ASCII character of a tree label and
 // of a capture-list cell is drawn inside its cell, with nothing cut off at the cell's edge (an
 // underscore that falls below the cell makes "Shell_TrayWnd" read "Shell TrayWnd").
-#include "support/Fixture.h"
 #include "support/Canvas.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
 #include <commctrl.h>
 #include <cstring>
 
 namespace {
 
-using fixture::MainFormTest;
+using GlyphCellTest = fixture::MainFormFixture;
 using fixture::PumpUntilIdle;
 
 // One cell of a control that shows text, and how to put text into it.
@@ -40,7 +41,7 @@ const Control kControls[] = {
      }},
 };
 
-TEST_F(MainFormTest, EveryAsciiCharacterIsDrawnInsideItsCell) {
+TEST_F(GlyphCellTest, EveryAsciiCharacterIsDrawnInsideItsCell) {
     WaitForTree();
     for (const Control& control : kControls) {
         SCOPED_TRACE(control.name);

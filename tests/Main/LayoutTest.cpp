@@ -1,11 +1,12 @@
 // The main window's strips at start and after the window is resized, and its focus order.
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
 
 namespace {
 
-using fixture::MainFormTest;
-using LayoutTest = MainFormTest;
+using fixture::MainFormFixture;
+using LayoutTest = MainFormFixture;
 
 struct Expected {
     const char* name;

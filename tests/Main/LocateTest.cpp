@@ -1,7 +1,11 @@
 // Showing the selected node's window from the tree, and finding a capture-list row in the tree.
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
 #include "support/Sampler.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 #include <cctype>
 #include <chrono>
@@ -11,7 +15,7 @@
 namespace {
 
 using fixture::FindNode;
-using fixture::MainFormTest;
+using fixture::MainFormFixture;
 
 // Records each change of the foreground window, from a thread of its own: showing a window
 // blocks the thread that asks for it.
@@ -33,11 +37,11 @@ private:
     fixture::BackgroundSampler sampler_{5, [this] { return Look(); }};
 };
 
-class LocateTest : public MainFormTest {
+class LocateTest : public MainFormFixture {
 protected:
     // Two top-level windows of the tests' own, listed in a fresh tree, the main window in front.
     void SetUp() override {
-        MainFormTest::SetUp();
+        MainFormFixture::SetUp();
         first_.emplace(nullptr, "first", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
         second_.emplace(nullptr, "second", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
         RefreshTree();
@@ -48,16 +52,16 @@ protected:
     void TearDown() override {
         first_.reset();
         second_.reset();
-        MainFormTest::TearDown();
+        MainFormFixture::TearDown();
     }
 
-    HTREEITEM Node(const fixture::Window& w) {
+    HTREEITEM Node(const fixture::TestWindow& w) {
         HTREEITEM node = FindNode(form().TreeView1, w.get());
         EXPECT_NE(node, nullptr);
         return node;
     }
 
-    std::optional<fixture::Window> first_, second_;
+    std::optional<fixture::TestWindow> first_, second_;
 };
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -149,12 +153,12 @@ TEST_F(LocateTest, OtherButtonsAndNoSelectionShowNothing) {
 
 // ---------------------------------------------------------------- the capture list
 
-class FindRowTest : public MainFormTest {
+class FindRowTest : public MainFormFixture {
 protected:
     // A row of the capture list for a window, as a capture step would add it.
     int AddRow(HWND wnd) {
         const int row = form().lsvClass.InsertRow(0, winsys::GetWindowTextA(wnd));
-        form().lsvClass.SetSubItem(row, 1, fixture::kClassName);
+        form().lsvClass.SetSubItem(row, 1, fixture::kTestWindowClass);
         form().lsvClass.SetSubItem(row, 2, HandleText(wnd));
         return row;
     }
@@ -170,23 +174,24 @@ int Position(const TTreeView& tree, HTREEITEM wanted) {
 
 TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
     auto& f = form();
-    fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+    fixture::TestWindow target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
     // A handle with a hex letter in it, so that its lower-case spelling differs.
-    std::vector<fixture::Window> plains;
+    std::vector<fixture::TestWindow> plains;
     auto hasLetter = [](const std::string& s) { return s.find_first_of("ABCDEF") != std::string::npos; };
     do plains.emplace_back(nullptr, "plain", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
     while (!hasLetter(HandleText(plains.back().get())) && plains.size() < 20);
-    const fixture::Window& plain = plains.back();
+    const fixture::TestWindow& plain = plains.back();
     std::string lower = HandleText(plain.get());
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     ASSERT_NE(lower, HandleText(plain.get()));
     // Created last, so listed first: a child whose text holds the target's handle in braces,
     // and windows whose texts hold the plain window's handle in lower case in braces and its
     // digits without braces, which the case-sensitive search for "{" + handle + "}" passes by.
-    fixture::Window decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
-    fixture::Window decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
-    fixture::Window lowerCase(nullptr, "{" + lower + "}", WS_POPUP | WS_VISIBLE, 300, 120, 120, 80);
-    fixture::Window noBraces(nullptr, "x" + HandleText(plain.get()) + "y", WS_POPUP | WS_VISIBLE, 300, 220, 120, 80);
+    fixture::TestWindow decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
+    fixture::TestWindow decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
+    fixture::TestWindow lowerCase(nullptr, "{" + lower + "}", WS_POPUP | WS_VISIBLE, 300, 120, 120, 80);
+    fixture::TestWindow noBraces(nullptr, "x" + HandleText(plain.get()) + "y", WS_POPUP | WS_VISIBLE,
+                                 300, 220, 120, 80);
     RefreshTree();
     ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, decoy.get())),
               Position(f.TreeView1, FindNode(f.TreeView1, target.get())));
@@ -220,7 +225,7 @@ TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
 
 TEST_F(FindRowTest, RealDoubleClickOnARow) {
     auto& f = form();
-    fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+    fixture::TestWindow target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
     RefreshTree();
     AddRow(target.get());
     RECT row;
@@ -233,7 +238,7 @@ TEST_F(FindRowTest, RealDoubleClickOnARow) {
 
 TEST_F(FindRowTest, NoSelectedRowOrAnEmptyTreeChangesNothing) {
     auto& f = form();
-    fixture::Window target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+    fixture::TestWindow target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
     RefreshTree();
     const int row = AddRow(target.get());
     f.lsvClass.SetFocus();

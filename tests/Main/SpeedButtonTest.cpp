@@ -1,33 +1,32 @@
 // The toolbar's speed buttons: their tooltips, their glyphs as drawn, and a click.
 #include "support/Canvas.h"
-#include "support/Fixture.h"
+#include "support/Enumerate.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <vector>
 
 namespace {
 
-using fixture::MainFormTest;
-using SpeedButtonTest = MainFormTest;
+using fixture::MainFormFixture;
+using SpeedButtonTest = MainFormFixture;
 using fixture::Centre;
-
-BOOL CALLBACK CollectTip(HWND wnd, LPARAM result) {
-    if (::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) == 0 && ::IsWindowVisible(wnd)) {
-        *reinterpret_cast<std::wstring*>(result) = fixture::WindowText(wnd);
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // The text of the tooltip this thread shows now; empty when none is shown.
 std::wstring ShownTip() {
     std::wstring tip;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CollectTip, reinterpret_cast<LPARAM>(&tip));
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&tip](HWND wnd) {
+        if (::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) != 0 || !::IsWindowVisible(wnd)) return true;
+        tip = fixture::WindowText(wnd);
+        return false;
+    });
     return tip;
 }
 
 // Rests the pointer away from the toolbar until any tooltip has gone.
 void PointerAway(TMainForm& f) {
-    fixture::MoveCursor(Centre(f.TreeView1));
+    input::MoveCursor(Centre(f.TreeView1));
     fixture::PumpUntil([] { return ShownTip().empty(); }, 1000);
 }
 
@@ -52,7 +51,7 @@ TEST_F(SpeedButtonTest, HintShowsOnlyForButtonsThatSwitchItOnDisabledOnesToo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.button->Enabled(), c.enabled);
-        fixture::MoveCursor(Centre(*c.button));
+        input::MoveCursor(Centre(*c.button));
         if (c.tip) {
             EXPECT_TRUE(fixture::PumpUntil([&] { return ShownTip() == c.tip; }, kTipWait)) << Narrow(ShownTip());
         } else {
@@ -66,12 +65,12 @@ TEST_F(SpeedButtonTest, HintFollowsTheButtonsBoundsAndVisibility) {
     auto& f = form();
     PointerAway(f);
     f.btnAbout.SetBounds(300, 6, 25, 25);
-    fixture::MoveCursor(Centre(f.btnAbout));
+    input::MoveCursor(Centre(f.btnAbout));
     EXPECT_TRUE(fixture::PumpUntil([] { return ShownTip() == L"バージョン情報"; }, kTipWait));
 
     PointerAway(f);
     f.btnAbout.Hide();
-    fixture::MoveCursor(Centre(f.btnAbout));
+    input::MoveCursor(Centre(f.btnAbout));
     fixture::PumpFor(kNoTipWait);
     EXPECT_EQ(ShownTip(), L"");
 }

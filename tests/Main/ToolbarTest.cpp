@@ -1,12 +1,15 @@
 // The folding toolbar: the hover poll of the two grips, driven by the real pointer, and
 // folding and unfolding by real clicks.
-#include "support/Fixture.h"
 #include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 
 namespace {
 
-using fixture::MoveCursor;
+using input::MoveCursor;
 using fixture::PumpFor;
 
 std::vector<DWORD> PictureBits(const TImage& image) {
@@ -27,7 +30,7 @@ std::string Look(const TImage& grip, const TImage& normal, const TImage& highlig
     return "other";
 }
 
-class ToolbarTest : public fixture::MainFormTest {
+class ToolbarTest : public fixture::MainFormFixture {
 protected:
     std::string Image1Look() { return Look(form().Image1, form().imgBar1, form().imgBar2); }
     std::string Image2Look() { return Look(form().Image2, form().imgBar3, form().imgBar4); }
@@ -117,7 +120,7 @@ TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
 }
 
 TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAnotherControl) {
-    fixture::Window other(nullptr, "other program", WS_POPUP | WS_VISIBLE, 20, 300, 200, 100);
+    fixture::TestWindow other(nullptr, "other program", WS_POPUP | WS_VISIBLE, 20, 300, 200, 100);
     // The grips react also while another window is the active one.
     ::SetForegroundWindow(other.get());
     fixture::PumpUntilIdle();

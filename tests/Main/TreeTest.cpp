@@ -1,17 +1,20 @@
 // The window tree: what one pass lists, how Refresh schedules it, and a tree that refuses nodes.
-#include "support/Fixture.h"
+#include "support/ErrorBoxWatcher.h"
+#include "support/MainFormFixture.h"
 #include "support/Messages.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
 
 namespace {
 
 using fixture::ChildLabels;
 using fixture::FindNode;
-using fixture::MainFormTest;
+using fixture::MainFormFixture;
 using fixture::PumpUntil;
 using fixture::PumpUntilIdle;
-using fixture::Window;
+using fixture::TestWindow;
 
-std::string Label(HWND wnd, const std::string& text) { return NodeLabel(wnd, fixture::kClassName, text); }
+std::string Label(HWND wnd, const std::string& text) { return NodeLabel(wnd, fixture::kTestWindowClass, text); }
 
 int CountNodes(const TTreeView& tree, HWND wnd) {
     const std::string prefix = "{" + HandleText(wnd) + "}";
@@ -45,23 +48,23 @@ private:
     fixture::MessageRecorder recorder_;
 };
 
-// The fixture windows, made before the pass that the test then waits for.
+// The test windows, made before the pass that the test then waits for.
 struct Desktop {
-    Window top{nullptr, "Corvane tree top", 0};
-    Window braces{top.get(), "{a}{b}\r\nc"};
-    Window level2{braces.get(), "level 2"};
-    Window level3{level2.get(), "level 3"};
-    Window longText{top.get(), std::string(300, 'x')};
-    Window emptyChild{top.get(), ""};
-    Window blankChild{top.get(), "  \t "};
-    Window emptyTop{nullptr, "", 0};
-    Window blankTop{nullptr, "  \t ", 0};
-    Window bracesTop{nullptr, "{a}{b}\r\nc", 0};
-    Window popup = Window::OwnedPopup(top.get(), "owned popup");
-    Window popupChild{popup.get(), "popup child"};
+    TestWindow top{nullptr, "Corvane tree top", 0};
+    TestWindow braces{top.get(), "{a}{b}\r\nc"};
+    TestWindow level2{braces.get(), "level 2"};
+    TestWindow level3{level2.get(), "level 3"};
+    TestWindow longText{top.get(), std::string(300, 'x')};
+    TestWindow emptyChild{top.get(), ""};
+    TestWindow blankChild{top.get(), "  \t "};
+    TestWindow emptyTop{nullptr, "", 0};
+    TestWindow blankTop{nullptr, "  \t ", 0};
+    TestWindow bracesTop{nullptr, "{a}{b}\r\nc", 0};
+    TestWindow popup = TestWindow::OwnedPopup(top.get(), "owned popup");
+    TestWindow popupChild{popup.get(), "popup child"};
 };
 
-class TreeTest : public MainFormTest {
+class TreeTest : public MainFormFixture {
 protected:
     void Pass() {
         RefreshTree();

@@ -1,7 +1,7 @@
 // The tree against an independent walk of the same windows, over random hierarchies that a
 // helper process builds from a seed. CORVANE_DIFF_SEED=<n> replays one seed.
-#include "support/Fixture.h"
 #include "support/HelperProcess.h"
+#include "support/MainFormFixture.h"
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -46,7 +46,7 @@ std::vector<unsigned> Seeds() {
     return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 }
 
-class DiffTest : public fixture::MainFormTest {};
+class DiffTest : public fixture::MainFormFixture {};
 
 TEST_F(DiffTest, TreeMatchesAWalkOfTheSameWindows) {
     WaitForTree();

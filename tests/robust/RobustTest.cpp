@@ -1,9 +1,13 @@
 // The program under stress: windows that come and go during a pass, a crowded desktop, a
 // window that vanishes while it is being read, and showing a window that is gone.
-#include "support/Fixture.h"
 #include "support/HelperProcess.h"
+#include "support/Input.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
 #include "support/Sampler.h"
 #include "support/Stopwatch.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include <windowsx.h>
 #include <atomic>
 #include <cstdio>
@@ -13,7 +17,7 @@
 namespace {
 
 using fixture::HelperProcess;
-using fixture::Window;
+using fixture::TestWindow;
 
 bool WellFormed(const std::string& label) {
     if (label.size() < 14 || label[0] != '{' || label.compare(9, 2, "}{") != 0 || label.back() != '}') return false;
@@ -22,7 +26,7 @@ bool WellFormed(const std::string& label) {
     return label.find("}{", 11) != std::string::npos;
 }
 
-class RobustTest : public fixture::MainFormTest {};
+class RobustTest : public fixture::MainFormFixture {};
 
 TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
     WaitForTree();
@@ -55,14 +59,14 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
 
 TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {
     WaitForTree();
-    std::vector<Window> tops, children;
+    std::vector<TestWindow> tops, children;
     for (int t = 0; t < 100; ++t) {
         tops.emplace_back(nullptr, "top " + std::to_string(t), WS_POPUP);
         for (int c = 0; c < 99; ++c) children.emplace_back(tops.back().get(), "child " + std::to_string(c), 0);
     }
     form().btnRefreshClick(nullptr);
     const double seconds = stopwatch::SecondsFor([&] { form().tmrDefaultTimer(nullptr); });
-    std::printf("[ figures  ] tree pass over %d fixture windows (%d nodes): %.2f s\n",
+    std::printf("[ figures  ] tree pass over %d test windows (%d nodes): %.2f s\n",
                 static_cast<int>(tops.size() + children.size()), form().TreeView1.Count(), seconds);
     RecordProperty("pass_ms", static_cast<int>(seconds * 1000));
 
@@ -73,12 +77,12 @@ TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {
         parentOf[tree.Text(node).substr(1, 8)] = parent ? tree.Text(parent).substr(1, 8) : "";
     }
     int missing = 0, misplaced = 0;
-    for (const Window& top : tops) {
+    for (const TestWindow& top : tops) {
         auto it = parentOf.find(HandleText(top.get()));
         missing += it == parentOf.end();
         misplaced += it != parentOf.end() && !it->second.empty();
     }
-    for (const Window& child : children) {
+    for (const TestWindow& child : children) {
         auto it = parentOf.find(HandleText(child.get()));
         missing += it == parentOf.end();
         misplaced += it != parentOf.end() && it->second != HandleText(::GetParent(child.get()));
@@ -107,8 +111,8 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
     ::RegisterClassA(&wc);
     HWND vanishing = ::CreateWindowExA(WS_EX_TOPMOST, "CorvaneVanishing", "", WS_POPUP | WS_VISIBLE, 20, 20, 100, 60,
                                        nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    Window next(nullptr, "next", WS_POPUP | WS_VISIBLE, 200, 20, 100, 60, WS_EX_TOPMOST);
-    fixture::MoveCursor({60, 50});
+    TestWindow next(nullptr, "next", WS_POPUP | WS_VISIBLE, 200, 20, 100, 60, WS_EX_TOPMOST);
+    input::MoveCursor({60, 50});
     ASSERT_EQ(::WindowFromPoint({60, 50}), vanishing);
 
     TListView& list = form().lsvClass;
@@ -120,10 +124,10 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
     EXPECT_EQ(list.ImageIndex(0), 1);
 
     // Capture goes on with the next window.
-    fixture::MoveCursor({250, 50});
+    input::MoveCursor({250, 50});
     ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 2; }, 3000));
     EXPECT_EQ(list.Text(0, 2), HandleText(next.get()));
-    EXPECT_EQ(list.Text(0, 1), fixture::kClassName);
+    EXPECT_EQ(list.Text(0, 1), fixture::kTestWindowClass);
     EXPECT_EQ(list.Text(1, 2), HandleText(vanishing));
     form().btnEndClick(nullptr);
 }
@@ -145,8 +149,8 @@ bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<v
 }
 
 TEST_F(RobustTest, ShowWindowOfANodeWhoseWindowIsGone) {
-    Window other(nullptr, "other", WS_POPUP | WS_VISIBLE, 20, 500, 120, 80);
-    auto doomed = std::make_unique<Window>(nullptr, "doomed", WS_POPUP | WS_VISIBLE, 40, 120, 200, 150);
+    TestWindow other(nullptr, "other", WS_POPUP | WS_VISIBLE, 20, 500, 120, 80);
+    auto doomed = std::make_unique<TestWindow>(nullptr, "doomed", WS_POPUP | WS_VISIBLE, 40, 120, 200, 150);
     WaitForTree();
     RefreshTree();
     HTREEITEM node = fixture::FindNode(form().TreeView1, doomed->get());

@@ -1,5 +1,6 @@
 #include "support/Input.h"
-#include "support/Windows.h"
+#include "support/Pump.h"
+#include <gtest/gtest.h>
 
 namespace input {
 
@@ -61,6 +62,11 @@ void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
 }
 
 }  // namespace
+
+void MoveCursor(POINT pt) {
+    ::SetCursorPos(pt.x, pt.y);
+    fixture::PumpFor(50);
+}
 
 bool MoveTo(POINT pt, Settle settle) {
     Send({MouseAt(pt, 0)});

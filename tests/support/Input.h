@@ -14,6 +14,9 @@ enum class Settle {
     Wait,
 };
 
+// Puts the pointer at pt with SetCursorPos, no mouse input in the queue, and runs the message
+// loop for 50 ms so that the window system sees it.
+void MoveCursor(POINT pt);
 // Moves the pointer onto screen pixel pt; false when it did not get there within a second.
 bool MoveTo(POINT pt, Settle settle = Settle::Pump);
 // Left-button clicks at pt: the move, then every press and release in one batch, since the tree

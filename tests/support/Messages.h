@@ -1,7 +1,8 @@
 // Message sequences in the manner of Wine's conformance tests (dlls/user32/tests/msg.h): the
 // messages chosen are recorded as they reach a window's procedure, then compared with a table.
 #pragma once
-#include "support/Windows.h"
+#include "support/Subclass.h"
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace fixture {

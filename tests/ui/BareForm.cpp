@@ -1,4 +1,5 @@
 #include "BareForm.h"
+#include "support/Pump.h"
 
 namespace fixture {
 
@@ -14,12 +15,12 @@ std::unique_ptr<ui::TForm> BareForm(int clientWidth, int clientHeight, DWORD sty
     return form;
 }
 
-void BareFormTest::SetUp() {
+void BareFormFixture::SetUp() {
     ui::Application->Initialize();
     ui::Application->Title = L"Bare";
 }
 
-void BareFormTest::TearDown() {
+void BareFormFixture::TearDown() {
     ui::Application->MainForm = nullptr;
     ui::Application->OnIdle = nullptr;
     ui::Application->OnException = nullptr;

@@ -1,8 +1,8 @@
 // The one way the component tests make a form: a top-level form with nothing on it, at a
 // fixed place on the screen with the client area asked for, shown in front and pumped idle.
 #pragma once
-#include "support/Windows.h"
 #include "ui/Forms.h"
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace fixture {
@@ -15,7 +15,7 @@ std::unique_ptr<ui::TForm> BareForm(int clientWidth = 300, int clientHeight = 20
 
 // A test of the component layer: the application object set up as the program does it, and
 // reset after the test, the standard error box included.
-class BareFormTest : public ::testing::Test {
+class BareFormFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

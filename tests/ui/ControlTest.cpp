@@ -3,6 +3,9 @@
 #include "BareForm.h"
 #include "support/Input.h"
 #include "support/Messages.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
 #include <algorithm>
 #include <memory>
@@ -15,7 +18,7 @@ using fixture::BareForm;
 using fixture::Centre;
 using namespace ui;
 
-class ControlTest : public fixture::BareFormTest {};
+class ControlTest : public fixture::BareFormFixture {};
 
 struct Bounds {
     const char* name;
@@ -236,7 +239,7 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
     int clicks = 0;
     button.OnClick = [&](TObject*) { ++clicks; };
     // Shown without taking the activation from the form.
-    fixture::Window other(nullptr, "other", WS_POPUP, 500, 500, 60, 40);
+    fixture::TestWindow other(nullptr, "other", WS_POPUP, 500, 500, 60, 40);
     ::ShowWindow(other.get(), SW_SHOWNOACTIVATE);
     fixture::PumpUntilIdle();
     ASSERT_EQ(::GetForegroundWindow(), form->Handle());

@@ -1,8 +1,13 @@
 // Forms and the application object on bare forms: Tab order, the modal loop with its
 // deferred release, and the standard error box for an exception out of an event.
 #include "BareForm.h"
+#include "support/ErrorBoxWatcher.h"
 #include "support/Input.h"
 #include "support/Messages.h"
+#include "support/ModalScript.h"
+#include "support/Pump.h"
+#include "support/TestWindow.h"
+#include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
 
@@ -12,7 +17,7 @@ using fixture::BareForm;
 using fixture::Centre;
 using namespace ui;
 
-class FormTest : public fixture::BareFormTest {};
+class FormTest : public fixture::BareFormFixture {};
 
 // Tab goes through the shown and enabled tab stops in the order they were made, depth first
 // through the windowed controls that hold them, and wraps; an edit box reached by Tab has
@@ -73,8 +78,8 @@ TEST_F(FormTest, TabGoesThroughTheShownAndEnabledTabStopsInOrder) {
 TEST_F(FormTest, ModalLoopDisablesTheOtherWindowsUntilAResultIsSet) {
     auto owner = BareForm(300, 200);
     Application->MainForm = owner.get();
-    fixture::Window other(nullptr, "other", WS_POPUP | WS_VISIBLE, 500, 500, 60, 40);
-    fixture::Window disabled(nullptr, "disabled", WS_POPUP | WS_VISIBLE | WS_DISABLED, 600, 500, 60, 40);
+    fixture::TestWindow other(nullptr, "other", WS_POPUP | WS_VISIBLE, 500, 500, 60, 40);
+    fixture::TestWindow disabled(nullptr, "disabled", WS_POPUP | WS_VISIBLE | WS_DISABLED, 600, 500, 60, 40);
     auto dialog = BareForm(200, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU);
     TBitBtn ok(dialog.get(), L"ok", TBitBtnKind::bkOK);
     ok.SetBounds(60, 40, 75, 25);

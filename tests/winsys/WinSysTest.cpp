@@ -1,12 +1,14 @@
 // The window-system layer: text reads, exceptions out of enumerations, and folder parts of paths.
-#include "support/Windows.h"
+#include "support/TestWindow.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
-using fixture::Window;
+using fixture::TestWindow;
 
 TEST(WindowTextTest, TextsAreCutAt255Bytes) {
     const struct {
@@ -18,13 +20,13 @@ TEST(WindowTextTest, TextsAreCutAt255Bytes) {
         {"exactly 255", std::string(255, 'y'), std::string(255, 'y')},
     };
     for (const auto& c : cases) {
-        Window wnd(nullptr, c.text, 0);
+        TestWindow wnd(nullptr, c.text, 0);
         EXPECT_EQ(winsys::GetWindowTextA(wnd.get()), c.expected) << c.name;
     }
     // 128 times 表, 256 bytes: the system may cut inside the last character or before it.
     std::string doubleByte;
     for (int i = 0; i < 128; ++i) doubleByte += "\x95\x5C";
-    Window wnd(nullptr, doubleByte, 0);
+    TestWindow wnd(nullptr, doubleByte, 0);
     const std::string read = winsys::GetWindowTextA(wnd.get());
     EXPECT_GE(read.size(), 254u);
     EXPECT_LE(read.size(), 255u);
@@ -50,9 +52,9 @@ TEST(WindowTextTest, ClassNamesFillTheBuffer) {
 TEST(WindowTextTest, NoWindowGivesEmptyTexts) {
     HWND gone;
     {
-        Window wnd(nullptr, "soon gone", 0);
+        TestWindow wnd(nullptr, "soon gone", 0);
         gone = wnd.get();
-        ASSERT_EQ(winsys::GetClassNameA(gone), fixture::kClassName);
+        ASSERT_EQ(winsys::GetClassNameA(gone), fixture::kTestWindowClass);
     }
     for (HWND wnd : {gone, HWND{}}) {
         EXPECT_EQ(winsys::GetWindowTextA(wnd), "");
@@ -81,10 +83,10 @@ BOOL CALLBACK RecordingProc(HWND wnd, LPARAM context) {
 }
 
 TEST(EnumerationErrorTest, ExceptionLeavesNestedEnumerationsAndStopsThem) {
-    Window root(nullptr, "root", 0);
-    Window a(root.get(), "a"), b(root.get(), "b");
-    Window a1(a.get(), "a1"), a2(a.get(), "a2");
-    Window a11(a1.get(), "a11");
+    TestWindow root(nullptr, "root", 0);
+    TestWindow a(root.get(), "a"), b(root.get(), "b");
+    TestWindow a1(a.get(), "a1"), a2(a.get(), "a2");
+    TestWindow a11(a1.get(), "a11");
 
     // Without an exception a nested enumeration visits deeper windows once more.
     Visits all;
@@ -118,7 +120,7 @@ TEST(EnumerationErrorTest, ExceptionLeavesNestedEnumerationsAndStopsThem) {
 }
 
 TEST(EnumerationErrorTest, ExceptionStopsTheTopLevelEnumeration) {
-    Window first(nullptr, "enum first", 0), thrower(nullptr, "enum thrower", 0);
+    TestWindow first(nullptr, "enum first", 0), thrower(nullptr, "enum thrower", 0);
     Visits visits{{}, "enum thrower", false};
     EXPECT_THROW(winsys::EnumWindows(RecordingProc, reinterpret_cast<LPARAM>(&visits)), std::runtime_error);
     ASSERT_FALSE(visits.seen.empty());

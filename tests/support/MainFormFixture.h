@@ -2,14 +2,14 @@
 // shown and pumped idle, and the tree read back node by node.
 #pragma once
 #include "Main.h"
-#include "support/Windows.h"
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace fixture {
 
 // Test fixture: a fresh main window, shown and pumped idle, with the module state reset.
-class MainFormTest : public ::testing::Test {
+class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,9 +1,10 @@
-#include "support/Fixture.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
 #include "winsys/WinSys.h"
 
 namespace fixture {
 
-void MainFormTest::SetUp() {
+void MainFormFixture::SetUp() {
     Application->Initialize();
     Application->Title = L"Corvane";
     ResetModuleState();
@@ -13,7 +14,7 @@ void MainFormTest::SetUp() {
     PumpUntilIdle();
 }
 
-void MainFormTest::TearDown() {
+void MainFormFixture::TearDown() {
     delete MainForm;
     Application->MainForm = nullptr;
     Application->OnIdle = nullptr;
@@ -23,12 +24,12 @@ void MainFormTest::TearDown() {
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {}
 }
 
-void MainFormTest::WaitForTree() {
+void MainFormFixture::WaitForTree() {
     ASSERT_TRUE(PumpUntil([this] { return !form().tmrDefault.Enabled(); }, 5000));
     PumpUntilIdle();
 }
 
-void MainFormTest::RefreshTree() {
+void MainFormFixture::RefreshTree() {
     form().btnRefreshClick(nullptr);
     WaitForTree();
 }

@@ -1,0 +1,45 @@
+#include "support/ModalScript.h"
+#include <gtest/gtest.h>
+
+namespace fixture {
+
+ModalScript::ModalScript(std::vector<Step> steps, Dialogs dialogs, DWORD timeoutMs)
+    : steps_(std::move(steps)), dialogs_(std::move(dialogs)), deadline_(::GetTickCount() + timeoutMs) {
+    current_ = this;
+    timer_ = ::SetTimer(nullptr, 0, 30, Tick);
+}
+
+ModalScript::~ModalScript() {
+    ::KillTimer(nullptr, timer_);
+    current_ = nullptr;
+}
+
+ModalScript::Step ModalScript::Do(std::function<void()> action) {
+    return [action] {
+        action();
+        return true;
+    };
+}
+
+void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ModalScript* self = current_;
+    if (!self) return;
+    try {
+        if (!self->Done() && self->steps_[self->next_]()) ++self->next_;
+    } catch (...) {
+        ADD_FAILURE() << "step " << self->next_ << " threw";
+        self->Abort();
+    }
+    if (::GetTickCount() > self->deadline_ && (!self->Done() || !self->dialogs_().empty())) {
+        if (!self->Done()) ADD_FAILURE() << "step " << self->next_ << " did not complete";
+        else ADD_FAILURE() << "a dialog stayed open";
+        self->Abort();
+    }
+}
+
+void ModalScript::Abort() {
+    next_ = steps_.size();
+    for (ui::TForm* dialog : dialogs_()) dialog->ModalResult = ui::mrCancel;
+}
+
+}  // namespace fixture

@@ -1,0 +1,41 @@
+#include "support/WindowReads.h"
+#include "winsys/Gdi.h"
+
+namespace fixture {
+
+POINT ClientToScreen(HWND wnd, int x, int y) {
+    POINT pt{x, y};
+    ::ClientToScreen(wnd, &pt);
+    return pt;
+}
+
+POINT Centre(HWND wnd, const RECT& client) {
+    return ClientToScreen(wnd, (client.left + client.right) / 2, (client.top + client.bottom) / 2);
+}
+
+POINT Centre(const ui::TControl& control) { return Centre(control.Parent()->Handle(), control.BoundsRect()); }
+
+POINT Centre(HWND wnd) {
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::wstring WindowText(HWND wnd) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(wnd, text, 256);
+    return text;
+}
+
+std::wstring ClassName(HWND wnd) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(wnd, name, 256);
+    return name;
+}
+
+COLORREF ScreenPixel(POINT pt) {
+    auto screen = winsys::GetWindowDC(nullptr);
+    return ::GetPixel(screen.get(), pt.x, pt.y);
+}
+
+}  // namespace fixture

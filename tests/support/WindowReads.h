@@ -1,0 +1,25 @@
+// What a test reads off a window: its text, its class, where it is on the screen, and a pixel
+// of the screen.
+#pragma once
+#include "ui/Control.h"
+#include <windows.h>
+#include <string>
+
+namespace fixture {
+
+// Screen position of a point of a window's client area.
+POINT ClientToScreen(HWND wnd, int x, int y);
+// Screen position of the centre of a rectangle of a window's client area.
+POINT Centre(HWND wnd, const RECT& client);
+// Screen position of the centre of a control, drawn or windowed.
+POINT Centre(const ui::TControl& control);
+// Screen position of the centre of a window, frame included.
+POINT Centre(HWND wnd);
+
+// A window's text and class name as UTF-16, read into 256 characters; "" for none.
+std::wstring WindowText(HWND wnd);
+std::wstring ClassName(HWND wnd);
+// A pixel of the screen as the screen DC reads it back.
+COLORREF ScreenPixel(POINT pt);
+
+}  // namespace fixture
