@@ -4,9 +4,9 @@
 
 namespace winsys {
 
-// DeleteObject fails for a handle already deleted. Deleting a pen, brush or bitmap still selected
-// into a DC is an error by the documentation; Wine answers TRUE and frees it when it is
-// deselected, so only the order of the owners prevents it.
+// DeleteObject fails for a handle already deleted. For an object still selected into a DC,
+// Windows answers 0 and keeps it; Wine answers TRUE and frees it once it is deselected, so there
+// only the order of the owners (the object's before its selection's) keeps it right.
 using unique_hdc = unique_any<HDC, ::DeleteDC>;
 using unique_hpen = unique_any<HPEN, ::DeleteObject>;
 using unique_hbrush = unique_any<HBRUSH, ::DeleteObject>;
