@@ -5,8 +5,9 @@
 # never set. Needs a built Corvane.exe and e2e_fixture.exe; BUILD_DIR picks the build, the
 # first argument another exe. Prints the failed calls and exits 1 when there is any.
 # The session: Start, the pointer over two fixture windows (a row and a flash each), Stop, a
-# node selected and right-clicked (its window shown), About closed with Enter, the toolbar
-# folded and unfolded, Refresh, Exit from the menu. About 30 s; not part of scripts/test.sh.
+# row double-clicked (its node selected), a right-click on the tree (the node's window shown),
+# About closed with Enter, the toolbar folded and unfolded, Refresh, Exit from the menu.
+# About 30 s; not part of scripts/test.sh.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build/win32}"
@@ -30,16 +31,16 @@ LOG="$BUILD_DIR/release-log.relay"
 read -r BASE SIZE < <(i686-w64-mingw32-objdump -p "$EXE" |
   awk '$1 == "ImageBase" {b = $2} $1 == "SizeOfImage" {s = $2} END {print b, s}')
 
-wine "$FIXTURE" >/dev/null 2>&1 &
-sleep 1
+# The fixture runs until its stdin closes: a pipe that this script holds open until it ends.
+FIFO="$(mktemp -u)"
+mkfifo "$FIFO"
+wine "$FIXTURE" <"$FIFO" >/dev/null 2>&1 &
+exec 4>"$FIFO"
+rm -f "$FIFO"
+wait_for_window "Corvane e2e fixture" >/dev/null || { echo "release-log: the fixture did not appear" >&2; exit 1; }
 WINEDEBUG=-all,+pid,+loaddll,+relay wine "$EXE" 2>"$LOG" &
 CORVANE=$!
-WINDOW=""
-for _ in $(seq 200); do
-  WINDOW="$(xdotool search --name '^Corvane$' 2>/dev/null | head -n 1)" && [ -n "$WINDOW" ] && break
-  sleep 0.1
-done
-[ -n "$WINDOW" ] || { echo "release-log: Corvane's window did not appear" >&2; exit 1; }
+WINDOW="$(wait_for_window Corvane)" || { echo "release-log: Corvane's window did not appear" >&2; exit 1; }
 sleep 3  # the first tree pass
 
 # Client points from the window's frame: sizing frame 4, caption 19, menu bar 19.
@@ -52,8 +53,8 @@ click 86 18                                        # btnStart
 xdotool mousemove 1024 123; sleep 2.5              # Child A of the fixture
 xdotool mousemove 1174 123; sleep 2.5              # the fixture's second child
 click 111 18 1 1                                   # btnEnd
-click 60 60                                        # the first node of the tree, selected
-click 60 60 3 2.5                                  # right-click: its window shown
+at 40 262; xdotool click --repeat 2 --delay 80 1; sleep 1  # a double-click on the newest row: its node selected
+click 60 60 3 2.5                                  # a right-click on the tree: that window shown
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
 click 142 18 1 1.5                                 # btnAbout
 xdotool key Return; sleep 1

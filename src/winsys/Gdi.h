@@ -15,13 +15,7 @@ using unique_hbitmap = unique_any<HBITMAP, ::DeleteObject>;
 
 // A device context from GetDC or GetWindowDC, given back with ReleaseDC on the same window;
 // ReleaseDC answers 0 for a DC it did not give out for that window.
-struct WindowDC {
-    HWND wnd;
-    HDC dc;
-    explicit operator HDC() const { return dc; }
-    auto Args() const { return std::tuple{wnd, dc}; }
-};
-using unique_hdc_window = unique_any<HDC, ::ReleaseDC, WindowDC>;
+using unique_hdc_window = unique_any<HDC, ::ReleaseDC, WithContext<HDC, HWND>>;
 inline unique_hdc_window GetDC(HWND wnd) { return unique_hdc_window({wnd, ::GetDC(wnd)}); }
 inline unique_hdc_window GetWindowDC(HWND wnd) { return unique_hdc_window({wnd, ::GetWindowDC(wnd)}); }
 
@@ -42,13 +36,7 @@ inline unique_hdc_paint BeginPaint(HWND wnd) {
 
 // Puts the object that a SelectObject replaced back into its device context. get() is that
 // previous object; SelectObject answers null when it cannot select it.
-struct Selection {
-    HDC dc;
-    HGDIOBJ previous;
-    explicit operator HGDIOBJ() const { return previous; }
-    auto Args() const { return std::tuple{dc, previous}; }
-};
-using unique_select_object = unique_any<HGDIOBJ, ::SelectObject, Selection>;
+using unique_select_object = unique_any<HGDIOBJ, ::SelectObject, WithContext<HGDIOBJ, HDC>>;
 [[nodiscard]] inline unique_select_object SelectObject(HDC dc, HGDIOBJ obj) {
     return unique_select_object({dc, ::SelectObject(dc, obj)});
 }

@@ -80,6 +80,16 @@ private:
     Stored h_{};
 };
 
+// A handle with the one other argument that its release takes first: the window of a GetDC,
+// the DC of a selection.
+template <class Handle, class Context>
+struct WithContext {
+    Context context;
+    Handle handle;
+    explicit operator Handle() const { return handle; }
+    auto Args() const { return std::tuple{context, handle}; }
+};
+
 // Kernel handles: processes, threads, pipes, events.
 using unique_handle = unique_any<HANDLE, ::CloseHandle>;
 // DestroyWindow fails for a window of another thread, and for one already destroyed.
