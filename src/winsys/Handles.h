@@ -17,8 +17,9 @@ namespace winsys {
 // Called with the release function's name and GetLastError when a release reports failure:
 // a handle released twice, or by the wrong owner. The program leaves it unset; tests set it.
 // Windows does not always see such a release: an image list is a pointer there, and a second
-// ImageList_Destroy is a use after free that may well return TRUE. Wine keeps a table of
-// image lists, GDI objects, menus and windows, and answers FALSE for a handle it no longer has.
+// ImageList_Destroy is a use after free with no defined result. Wine checks every one: GDI
+// objects, menus and windows in its handle tables, an image list by a mark that its
+// destruction clears; it answers FALSE for a handle already released.
 inline void (*OnFailedRelease)(std::string_view release, DWORD error) = nullptr;
 
 namespace detail {

@@ -196,8 +196,8 @@ const ReleaseCase kReleaseCases[] = {
          auto h = winsys::VirtualAllocEx(::GetCurrentProcess(), 4096);
          if (fault) ::VirtualFreeEx(::GetCurrentProcess(), h.get(), 0, MEM_RELEASE);
      }},
-    // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free;
-    // Wine keeps a table of its image lists and answers FALSE.
+    // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free,
+    // so the case runs only under Wine, which marks a destroyed list and answers FALSE.
     {"ImageList_Destroy", [](bool fault) {
          winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
          if (fault && UnderWine()) ::ImageList_Destroy(h.get());
