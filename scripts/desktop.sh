@@ -36,6 +36,16 @@ end_desktops() {
   kill $DESKTOP_PIDS 2>/dev/null || true
 }
 
+# Prints the X window whose name is exactly $1 once it appears; fails after about 20 s.
+wait_for_window() {
+  local window i
+  for i in $(seq 200); do
+    window="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)" && [ -n "$window" ] && { echo "$window"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # The marker of a prefix whose settings below are made; a new version of them, a new name.
 PREFIX_SETTINGS=.corvane-settings-4
 

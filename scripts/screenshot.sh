@@ -14,12 +14,7 @@ mkdir -p "$(dirname "$OUT")"
 # Ended with its desktop when the script ends (scripts/env.sh).
 wine "$BUILD_DIR/Corvane.exe" &
 
-WINDOW=""
-for _ in $(seq 100); do
-  WINDOW="$(xdotool search --name '^Corvane$' 2>/dev/null | head -n 1)" && [ -n "$WINDOW" ] && break
-  sleep 0.1
-done
-[ -n "$WINDOW" ] || { echo "screenshot: Corvane's window did not appear" >&2; exit 1; }
+WINDOW="$(wait_for_window Corvane)" || { echo "screenshot: Corvane's window did not appear" >&2; exit 1; }
 # The tree fills 100 ms after the window appears; the rest lets the busy bar be wiped.
 sleep 2
 

@@ -23,6 +23,7 @@ TTreeView::TTreeView(TWinControl* parent, std::wstring name) : TWinControl(paren
                        WS_EX_CLIENTEDGE);
 }
 
+// A tree view never destroys its image list.
 void TTreeView::SetImages(const TImageList& images) {
     TreeView_SetImageList(Handle(), images.Handle(), TVSIL_NORMAL);
 }
@@ -101,12 +102,13 @@ LRESULT TTreeView::Notify(NMHDR* hdr) {
 // ---------------------------------------------------------------- TListView
 
 // A style changed with SetWindowLong, such as LVS_NOCOLUMNHEADER, takes effect with SetWindowPos
-// and SWP_FRAMECHANGED.
+// and SWP_FRAMECHANGED. Without LVS_SHAREIMAGELISTS a list view destroys its image lists with its
+// window; here the TImageList that made a list destroys it.
 TListView::TListView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
     TabStop = true;
     CreateSystemWindow(WC_LISTVIEWW,
                        WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                           LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
+                           LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS,
                        WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(Handle(), LVS_EX_FULLROWSELECT);
 }

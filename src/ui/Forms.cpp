@@ -31,7 +31,7 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::SetMenu(TMainMenu& menu) {
     menu_ = &menu;
-    ::SetMenu(Handle(), menu.Handle());
+    menu.AssignTo(Handle());
 }
 
 void TForm::SetIcon(HICON icon) {

@@ -19,6 +19,15 @@ void TMenuItem::SetEnabled(bool enabled) {
 
 TMainMenu::TMainMenu() : handle_(::CreateMenu()) {}
 
+TMainMenu::~TMainMenu() {
+    if (window_ && ::GetMenu(window_) == handle_.get()) ::SetMenu(window_, nullptr);
+}
+
+void TMainMenu::AssignTo(HWND wnd) {
+    window_ = wnd;
+    ::SetMenu(wnd, handle_.get());
+}
+
 void TMainMenu::Add(TMenuItem& menu, std::initializer_list<TMenuItem*> items) {
     HMENU popup = ::CreatePopupMenu();
     for (TMenuItem* item : items) {

@@ -32,13 +32,19 @@ private:
 class TMainMenu : public TObject {
 public:
     TMainMenu();
+    // A window destroys the menu assigned to it (DestroyWindow), so the menu is taken off its
+    // window before it is destroyed here; the window must outlive it.
+    ~TMainMenu();
 
     HMENU Handle() const { return handle_.get(); }
     void Add(TMenuItem& menu, std::initializer_list<TMenuItem*> items);
     // Runs the click of the item with this command; false when no item has it.
     bool DispatchCommand(UINT command);
+    // Assigns the menu to a top-level window (SetMenu).
+    void AssignTo(HWND wnd);
 
 private:
+    HWND window_ = nullptr;
     winsys::unique_hmenu handle_;
     std::vector<TMenuItem*> items_;
 };

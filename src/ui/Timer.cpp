@@ -19,7 +19,7 @@ TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enab
     }
     window_.reset(::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr));
     ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    Update();
+    if (enabled_) Update();
 }
 
 void TTimer::SetEnabled(bool enabled) {

@@ -10,8 +10,13 @@ constexpr int kTextMax = 1024;
 Remote::Remote(HWND anyWindowOfProcess) {
     DWORD id = 0;
     ::GetWindowThreadProcessId(anyWindowOfProcess, &id);
-    process_.reset(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id));
+    process_.reset(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | SYNCHRONIZE, FALSE, id));
     if (process_) block_ = winsys::VirtualAllocEx(process_.get(), kRecordSpace + kTextMax);
+}
+
+Remote::~Remote() {
+    if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) block_.release();
 }
 
 char* Remote::TextBuffer() const { return Block() + kRecordSpace; }

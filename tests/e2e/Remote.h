@@ -11,6 +11,10 @@ class Remote {
 public:
     // Opens the process that owns the window and reserves a block of its memory.
     explicit Remote(HWND anyWindowOfProcess);
+    // A process that has ended took its memory with it: the block is not freed then.
+    ~Remote();
+    Remote(const Remote&) = delete;
+    Remote& operator=(const Remote&) = delete;
 
     int TreeCount(HWND tree) const;
     HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code) const;

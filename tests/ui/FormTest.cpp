@@ -9,6 +9,7 @@
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
+#include "ui/Menus.h"
 #include "ui/StdCtrls.h"
 
 namespace {
@@ -130,6 +131,23 @@ TEST_F(FormTest, ModalLoopDisablesTheOtherWindowsUntilAResultIsSet) {
 
 // Release destroys the form only once the message loop handles what it posted, so that a
 // form may release itself from inside its own handlers.
+// A window destroys the menu assigned to it, so the menu's owner takes it off the form before it
+// destroys it: the form never holds a menu that is gone, and the menu is destroyed once.
+TEST_F(FormTest, AMenuIsTakenOffItsFormBeforeItIsDestroyed) {
+    auto form = BareForm(300, 200);
+    HMENU handle = nullptr;
+    {
+        TMainMenu menu;
+        TMenuItem file(L"file", L"File"), item(L"item", L"Item");
+        menu.Add(file, {&item});
+        form->SetMenu(menu);
+        handle = menu.Handle();
+        ASSERT_EQ(::GetMenu(form->Handle()), handle);
+    }
+    EXPECT_EQ(::GetMenu(form->Handle()), nullptr);
+    EXPECT_FALSE(::IsMenu(handle));
+}
+
 TEST_F(FormTest, ReleaseIsDeferredToTheMessageLoop) {
     TForm* form = BareForm(200, 100).release();
     HWND wnd = form->Handle();

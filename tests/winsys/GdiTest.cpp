@@ -1,8 +1,10 @@
 // The handle owners: what they select back, when they free, that a record goes whole to its
 // release, and that a cycle of GDI owners leaks nothing.
+#include "support/FailedReleases.h"
 #include "support/GdiObjects.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -132,6 +134,86 @@ TEST(GdiOwnerTest, ScopedSelectPutsThePreviousObjectBack) {
         EXPECT_EQ(::GetCurrentObject(dc.get(), OBJ_PEN), pen.get());
     }
     EXPECT_EQ(::GetCurrentObject(dc.get(), OBJ_PEN), original);
+}
+
+// Each owner calls its release function itself and reports it when its result says it failed.
+// Every case makes a handle and hands it to its owner; with `fault` set it releases the handle
+// once beforehand, or gives the owner what its release cannot take, before the owner releases it.
+struct ReleaseCase {
+    const char* release;
+    std::function<void(bool fault)> run;
+};
+
+const HINSTANCE kInstance = ::GetModuleHandleW(nullptr);
+HWND PopupWindow() {
+    return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, kInstance, nullptr);
+}
+LRESULT CALLBACK PassOn(int code, WPARAM wp, LPARAM lp) { return ::CallNextHookEx(nullptr, code, wp, lp); }
+bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+const ReleaseCase kReleaseCases[] = {
+    {"CloseHandle", [](bool fault) {
+         winsys::unique_handle h(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+         if (fault) ::CloseHandle(h.get());
+     }},
+    {"DestroyWindow", [](bool fault) {
+         winsys::unique_hwnd h(PopupWindow());
+         if (fault) ::DestroyWindow(h.get());
+     }},
+    {"DestroyMenu", [](bool fault) {
+         winsys::unique_hmenu h(::CreateMenu());
+         if (fault) ::DestroyMenu(h.get());
+     }},
+    {"UnhookWindowsHookEx", [](bool fault) {
+         winsys::unique_hhook h(::SetWindowsHookExW(WH_CALLWNDPROC, PassOn, nullptr, ::GetCurrentThreadId()));
+         if (fault) ::UnhookWindowsHookEx(h.get());
+     }},
+    {"DeleteObject", [](bool fault) {
+         winsys::unique_hpen h = winsys::CreatePen(PS_SOLID, 1, 0);
+         if (fault) ::DeleteObject(h.get());
+     }},
+    {"DeleteDC", [](bool fault) {
+         winsys::unique_hdc h(::CreateCompatibleDC(nullptr));
+         if (fault) ::DeleteDC(h.get());
+     }},
+    // ReleaseDC answers 0 for a DC that the window did not give out, here a memory DC.
+    {"ReleaseDC", [](bool fault) {
+         winsys::unique_hdc memory(::CreateCompatibleDC(nullptr));
+         auto h = winsys::GetDC(nullptr);
+         if (fault) h = winsys::unique_hdc_window({nullptr, memory.get()});
+     }},
+    // Selecting the old pen back into a DC that was deleted meanwhile.
+    {"SelectObject", [](bool fault) {
+         HDC dc = ::CreateCompatibleDC(nullptr);
+         auto pen = winsys::CreatePen(PS_SOLID, 1, 0);
+         {
+             auto h = winsys::SelectObject(dc, pen.get());
+             if (fault) ::DeleteDC(dc);
+         }
+         if (!fault) ::DeleteDC(dc);
+     }},
+    {"VirtualFreeEx", [](bool fault) {
+         auto h = winsys::VirtualAllocEx(::GetCurrentProcess(), 4096);
+         if (fault) ::VirtualFreeEx(::GetCurrentProcess(), h.get(), 0, MEM_RELEASE);
+     }},
+    // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free,
+    // so the case runs only under Wine, which marks a destroyed list and answers FALSE.
+    {"ImageList_Destroy", [](bool fault) {
+         winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
+         if (fault && UnderWine()) ::ImageList_Destroy(h.get());
+     }},
+};
+
+TEST(HandleOwnerTest, AFailedReleaseIsReportedWithItsFunction) {
+    for (const ReleaseCase& c : kReleaseCases) {
+        for (bool fault : {false, true}) {
+            fixture::FailedReleaseRecorder recorder;
+            c.run(fault);
+            const bool seen = fault && (std::string(c.release) != "ImageList_Destroy" || UnderWine());
+            EXPECT_EQ(recorder.Releases(), seen ? std::vector<std::string>{c.release} : std::vector<std::string>{})
+                << c.release << (fault ? " after a fault" : " alone");
+        }
+    }
 }
 
 // The steps of a frame flash, with its Polyline left out: screen DC, pen, select, raster mode.

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs Corvane.exe through one session of use on a private display, with Wine's relay log of the
+# release calls, and counts the calls made from inside the exe's image and those that failed
+# (a zero result): a handle released twice, by the wrong owner, or a timer killed that was
+# never set. Needs a built Corvane.exe and e2e_fixture.exe; BUILD_DIR picks the build, the
+# first argument another exe. Prints the failed calls and exits 1 when there is any.
+# The session: Start, the pointer over two fixture windows (a row and a flash each), Stop, a
+# row double-clicked (its node selected), a right-click on the tree (the node's window shown),
+# About closed with Enter, the toolbar folded and unfolded, Refresh, Exit from the menu.
+# About 30 s; not part of scripts/test.sh.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+export BUILD_DIR="${BUILD_DIR:-$ROOT/build/win32}"
+EXE="$(realpath "${1:-$BUILD_DIR/Corvane.exe}")"
+FIXTURE="$BUILD_DIR/tests/e2e_fixture.exe"
+# A prefix of its own keeps the relay setting and other Wine programs away from the tests.
+export WINEPREFIX="$BUILD_DIR/wineprefix-releaselog"
+unset DISPLAY
+source "$ROOT/scripts/env.sh"
+
+RELEASES="comctl32.ImageList_Destroy;gdi32.DeleteObject;gdi32.DeleteDC;gdi32.SelectObject"
+RELEASES+=";user32.DestroyMenu;user32.DestroyWindow;user32.ReleaseDC;user32.KillTimer"
+RELEASES+=";user32.UnhookWindowsHookEx;kernel32.CloseHandle;kernel32.VirtualFreeEx"
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$RELEASES" /f >/dev/null 2>&1
+wineserver -w
+
+# Kept for a look at the calls themselves.
+LOG="$BUILD_DIR/release-log.relay"
+
+# The exe's image: its base and size from the PE header.
+read -r BASE SIZE < <(i686-w64-mingw32-objdump -p "$EXE" |
+  awk '$1 == "ImageBase" {b = $2} $1 == "SizeOfImage" {s = $2} END {print b, s}')
+
+# The fixture runs until its stdin closes: a pipe that this script holds open until it ends.
+FIFO="$(mktemp -u)"
+mkfifo "$FIFO"
+wine "$FIXTURE" <"$FIFO" >/dev/null 2>&1 &
+exec 4>"$FIFO"
+rm -f "$FIFO"
+wait_for_window "Corvane e2e fixture" >/dev/null || { echo "release-log: the fixture did not appear" >&2; exit 1; }
+WINEDEBUG=-all,+pid,+loaddll,+relay wine "$EXE" 2>"$LOG" &
+CORVANE=$!
+WINDOW="$(wait_for_window Corvane)" || { echo "release-log: Corvane's window did not appear" >&2; exit 1; }
+sleep 3  # the first tree pass
+
+# Client points from the window's frame: sizing frame 4, caption 19, menu bar 19.
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+CX=$((X + 4)) CY=$((Y + 4 + 19 + 19))
+at() { xdotool mousemove $((CX + $1)) $((CY + $2)); sleep 0.3; }
+click() { at "$1" "$2"; xdotool click "${3:-1}"; sleep "${4:-0.5}"; }
+
+click 86 18                                        # btnStart
+xdotool mousemove 1024 123; sleep 2.5              # Child A of the fixture
+xdotool mousemove 1174 123; sleep 2.5              # the fixture's second child
+click 111 18 1 1                                   # btnEnd
+at 40 262; xdotool click --repeat 2 --delay 80 1; sleep 1  # a double-click on the newest row: its node selected
+click 60 60 3 2.5                                  # a right-click on the tree: that window shown
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null || true
+click 142 18 1 1.5                                 # btnAbout
+xdotool key Return; sleep 1
+click 4 16 1 1                                     # Image1: the toolbar folded
+click 15 40 1 1                                    # Image2: unfolded
+click 26 18 1 2                                    # btnRefresh, and the pass it starts
+xdotool key alt+f; sleep 0.5; xdotool key x        # Exit
+for _ in $(seq 100); do kill -0 "$CORVANE" 2>/dev/null || break; sleep 0.1; done
+wait "$CORVANE" || true
+wine reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1 || true
+
+# The process that loaded the exe at its base, and its return lines.
+PID="$(grep -a "loaddll" "$LOG" | grep -aiF "$(basename "$EXE")\" at $(printf %08X "0x$BASE")" | head -n 1 |
+  cut -d: -f1)"
+[ -n "$PID" ] || { echo "release-log: no load of $(basename "$EXE") in the log" >&2; exit 1; }
+grep -a "^$PID:[0-9a-f]*:Ret  " "$LOG" | awk -v base="$BASE" -v size="$SIZE" '
+  function hex(s,   v, i) {
+    v = 0; s = tolower(s)
+    for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
+    return v
+  }
+  {
+    match($0, /Ret  [^(]*/); name = substr($0, RSTART + 5, RLENGTH - 5)
+    match($0, /retval=[0-9a-f]+/); ret = substr($0, RSTART + 7, RLENGTH - 7)
+    match($0, /ret=[0-9a-f]+$/); caller = hex(substr($0, RSTART + 4))
+    everywhere++
+    if (caller < hex(base) || caller >= hex(base) + hex(size)) next
+    calls[name]++; total++
+    if (hex(ret) == 0) { failed[name]++; failures++; print "failed: " name " from " sprintf("%08x", caller) }
+  }
+  END {
+    for (n in calls) printf "  %-28s %6d calls %4d failed\n", n, calls[n], failed[n]
+    printf "release calls in the process: %d; from the exe: %d, failed: %d\n", everywhere, total, failures
+    exit failures > 0
+  }'
