@@ -10,8 +10,13 @@
 namespace ui {
 
 namespace {
-const wchar_t kControlProp[] = L"ui.TWinControl";
+// The property that ties a window to its control. Its name carries the process id, so that no
+// other copy of the program, and no window that copies a generic name, carries this one.
+const wchar_t* ControlProp() {
+    static const std::wstring name = L"ui.TWinControl." + std::to_wstring(::GetCurrentProcessId());
+    return name.c_str();
 }
+}  // namespace
 
 // ---------------------------------------------------------------- TControl
 
@@ -128,11 +133,14 @@ TWinControl::~TWinControl() {
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
     else
         ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
-    ::RemovePropW(handle_.get(), kControlProp);
+    ::RemovePropW(handle_.get(), ControlProp());
 }
 
+// Any process may set any property on a window of another, so a property is read only from a
+// window that this thread created (GetWindowThreadProcessId gives 0 for a handle of none).
 TWinControl* TWinControl::FromHandle(HWND wnd) {
-    return wnd ? static_cast<TWinControl*>(::GetPropW(wnd, kControlProp)) : nullptr;
+    if (!wnd || ::GetWindowThreadProcessId(wnd, nullptr) != ::GetCurrentThreadId()) return nullptr;
+    return static_cast<TWinControl*>(::GetPropW(wnd, ControlProp()));
 }
 
 void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
@@ -152,7 +160,7 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr,
                       instance, this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), kControlProp, this);
+    ::SetPropW(handle_.get(), ControlProp(), this);
     FontChanged();
 }
 
@@ -161,7 +169,7 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
     handle_.reset(::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
                                     Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), kControlProp, this);
+    ::SetPropW(handle_.get(), ControlProp(), this);
     systemProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();

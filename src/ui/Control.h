@@ -105,6 +105,7 @@ public:
 
     HWND Handle() const { return handle_.get(); }
     bool IsWindowed() const override { return true; }
+    // The control of a window that this thread created; null for any other window.
     static TWinControl* FromHandle(HWND wnd);
 
     const std::vector<TControl*>& Controls() const { return children_; }
