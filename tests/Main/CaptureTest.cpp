@@ -1,5 +1,7 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
+#include "support/CutTexts.h"
 #include "support/Fixture.h"
+#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
@@ -142,6 +144,27 @@ TEST_F(MainFormTest, CaptureRecordsTheProgramsOwnWindows) {
         {{"", "SysTreeView32", HandleText(f.TreeView1.Handle()), "", "TPanel"}, 0},
     };
     EXPECT_EQ(Rows(f.lsvClass), expected);
+}
+
+// A text cut inside its last character is recorded without that character, in the window's
+// cell and in its parent's: each cell holds what was read.
+TEST_F(MainFormTest, CaptureRecordsTextsCutMidCharacterAsRead) {
+    TMainForm& f = form();
+    fixture::HelperProcess helper("cut_text_fixture.exe", "");
+    const auto texts = fixture::CutTexts();
+    const auto windows = fixture::ParseCutTextWindows(helper.ReadyLine());
+    ASSERT_EQ(windows.size(), texts.size()) << helper.ReadyLine();
+    f.btnStartClick(&f);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].name);
+        const POINT pt = fixture::ClientToScreen(windows[i].child, 50, 20);
+        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(pt) == windows[i].child; }, 3000));
+        ASSERT_TRUE(RestUntilRows(f, pt, static_cast<int>(i) + 1));
+        const Row expected{{texts[i].read, fixture::kCutTextClass, HandleText(windows[i].child), texts[i].read,
+                            fixture::kCutTextClass},
+                           0};
+        EXPECT_EQ(Rows(f.lsvClass).front(), expected);
+    }
 }
 
 // The system refuses the position, as Windows does while another desktop takes the input.
