@@ -197,9 +197,11 @@ TEST_F(MainFormTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(d.a.get()));
 }
 
-// The list refuses every row, so every capture tick fails and raises the error box, whose
-// modal loop goes on delivering the timer's messages. While the box is open no tick comes;
-// once it is closed, the main window takes a click on Stop.
+// While the list refuses rows every capture tick fails and raises the error box, whose modal
+// loop goes on delivering the timers' messages. While the box is open no capture tick comes,
+// but the hover poll goes on; once it is closed and the list takes rows again, the next tick
+// records the window. With the list refusing again, the box that a tick opens is closed and
+// the main window takes a click on Stop.
 TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     TMainForm& f = form();
     std::atomic<bool> refuse{true};
@@ -207,12 +209,19 @@ TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
         if (msg == LVM_INSERTITEMA && refuse) return -1;
         return std::nullopt;
     });
+    std::atomic<int> polls{0};
+    f.tmrBarCheck.OnTimer = [&polls, poll = f.tmrBarCheck.OnTimer](TObject* sender) {
+        ++polls;
+        poll(sender);
+    };
     const POINT stop = fixture::ClientToScreen(f.Panel4.Handle(), f.btnEnd.Left() + 12, f.btnEnd.Top() + 12);
-    fixture::MoveCursor(stop);
+    const POINT tree = fixture::ClientToScreen(f.TreeView1.Handle(), 100, 60);
+    fixture::MoveCursor(tree);
     ::SetForegroundWindow(f.Handle());
     PumpUntilIdle();
 
     std::atomic<size_t> mostOpen{0}, openedAfterStop{0};
+    std::atomic<int> pollsWhileOpen{-1}, rowsAfterTheFault{-1};
     std::atomic<bool> done{false};
     // The most boxes open at once, leaving out those already closed.
     auto watch = [](std::atomic<size_t>& most, DWORD ms, const std::vector<HWND>& closed) {
@@ -224,30 +233,48 @@ TEST_F(MainFormTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
             ::Sleep(20);
         }
     };
+    auto closeAll = [] {
+        for (HWND box : fixture::ShownMessageBoxes()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    auto anyOpen = [] { return !fixture::ShownMessageBoxes().empty(); };
     std::thread watcher([&] {
-        if (fixture::WaitFor([] { return !fixture::ShownMessageBoxes().empty(); }, 3000)) {
-            // Three more ticks fall due while the box is open.
+        if (fixture::WaitFor(anyOpen, 3000)) {
+            // Three more capture ticks fall due while the box is open.
+            const int pollsBefore = polls;
             watch(mostOpen, 3500, {});
-            // The click is queued before the loop can fetch the next tick: input comes first.
-            const std::vector<HWND> closed = fixture::ShownMessageBoxes();
-            for (HWND box : closed) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            input::Click(stop, input::Settle::Wait);
-            watch(openedAfterStop, 2500, closed);
+            pollsWhileOpen = polls - pollsBefore;
+            refuse = false;
+            closeAll();
+            fixture::WaitFor([&] { return ListView_GetItemCount(f.lsvClass.Handle()) > 0; }, 3000);
+            rowsAfterTheFault = ListView_GetItemCount(f.lsvClass.Handle());
+            // Another window than the one recorded, so that the next tick fails again.
+            refuse = true;
+            ::SetCursorPos(stop.x, stop.y);
+            if (fixture::WaitFor(anyOpen, 3000)) {
+                // The click is queued before the loop can fetch the next tick: input comes first.
+                const std::vector<HWND> closed = fixture::ShownMessageBoxes();
+                closeAll();
+                input::Click(stop, input::Settle::Wait);
+                watch(openedAfterStop, 2500, closed);
+            }
         }
         refuse = false;
-        fixture::WaitFor([] {
-            for (HWND box : fixture::ShownMessageBoxes()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return fixture::ShownMessageBoxes().empty();
+        fixture::WaitFor([&] {
+            closeAll();
+            return !anyOpen();
         }, 5000);
         done = true;
     });
     f.btnStartClick(&f);
-    PumpUntil([&] { return done.load(); }, 20000);
+    PumpUntil([&] { return done.load(); }, 25000);
     watcher.join();
     EXPECT_EQ(mostOpen, 1u);
+    EXPECT_GT(pollsWhileOpen, 0) << "the hover poll stopped while the box was open";
+    EXPECT_EQ(rowsAfterTheFault, 1) << "no tick recorded the window once the box was closed";
     EXPECT_FALSE(f.Timer1.Enabled());
     EXPECT_EQ(openedAfterStop, 0u);
-    EXPECT_EQ(f.lsvClass.Count(), 0);
+    ASSERT_EQ(f.lsvClass.Count(), 1);
+    EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(f.TreeView1.Handle()));
 }
 
 }  // namespace
