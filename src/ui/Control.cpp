@@ -143,6 +143,11 @@ TWinControl* TWinControl::FromHandle(HWND wnd) {
     return static_cast<TWinControl*>(::GetPropW(wnd, ControlProp()));
 }
 
+TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
+    TWinControl* child = FromHandle(wnd);
+    return child && child->Parent() == this ? child : nullptr;
+}
+
 void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
@@ -247,18 +252,18 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                     info.lpszText = const_cast<wchar_t*>(static_cast<TGraphicControl*>(child)->Hint.c_str());
             return 0;
         }
-        if (auto* child = FromHandle(hdr->hwndFrom); child && child->Parent() == this) return child->Notify(hdr);
+        if (auto* child = ChildFromHandle(hdr->hwndFrom)) return child->Notify(hdr);
         break;
     }
     case WM_COMMAND:
-        if (auto* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child->Parent() == this) {
+        if (auto* child = ChildFromHandle(reinterpret_cast<HWND>(lp))) {
             child->Command(HIWORD(wp));
             return 0;
         }
         break;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        if (auto* child = FromHandle(item.hwndItem); child && child->Parent() == this) {
+        if (auto* child = ChildFromHandle(item.hwndItem)) {
             child->DrawItem(item);
             return TRUE;
         }
@@ -266,7 +271,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-        if (auto* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child->Parent() == this)
+        if (auto* child = ChildFromHandle(reinterpret_cast<HWND>(lp)))
             if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
         break;
     case WM_SETCURSOR:

@@ -156,6 +156,8 @@ private:
     static LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The windowed child of this control whose window a notification names; null for another.
+    TWinControl* ChildFromHandle(HWND wnd) const;
     LRESULT HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     TGraphicControl* GraphicControlAt(int x, int y) const;
     void FontChanged();
