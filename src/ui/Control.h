@@ -4,6 +4,7 @@
 #pragma once
 #include "ui/Types.h"
 #include "winsys/Handles.h"
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -158,6 +159,12 @@ private:
     static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     // The windowed child of this control whose window a notification names; null for another.
     TWinControl* ChildFromHandle(HWND wnd) const;
+    // The concerns of WndProc. What answers nothing (nullopt, false) leaves the message to the
+    // default handler.
+    void WindowPosChanged(const WINDOWPOS& pos);
+    std::optional<LRESULT> HandlePaint(UINT msg, WPARAM wp);
+    std::optional<LRESULT> HandleReflected(UINT msg, WPARAM wp, LPARAM lp);
+    bool HandleSetCursor(LPARAM lp);
     LRESULT HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     TGraphicControl* GraphicControlAt(int x, int y) const;
     void FontChanged();
