@@ -14,7 +14,12 @@ namespace {
 // The property that ties a window to its control. Its name carries the process id, so that no
 // other copy of the program, and no window that copies a generic name, carries this one.
 const wchar_t* ControlProp() {
-    static const std::wstring name = L"ui.TWinControl." + std::to_wstring(::GetCurrentProcessId());
+    static const std::wstring name = [] {
+        std::wstring text = L"ui.TWinControl.";
+        const DWORD id = ::GetCurrentProcessId();
+        for (int shift = 28; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(id >> shift) & 0xF];
+        return text;
+    }();
     return name.c_str();
 }
 }  // namespace
