@@ -30,8 +30,8 @@ namespace {
 // its start with the rules of the system's code page.
 void DropLoneLeadByte(std::string& text) {
     size_t i = 0;
-    while (i + 1 < text.size()) i += ::IsDBCSLeadByte(static_cast<BYTE>(text[i])) ? 2 : 1;
-    if (i + 1 == text.size() && ::IsDBCSLeadByte(static_cast<BYTE>(text[i]))) text.pop_back();
+    while (i + 1 < text.size()) i += ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
+    if (i + 1 == text.size() && ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i]))) text.pop_back();
 }
 
 template <class Read>
