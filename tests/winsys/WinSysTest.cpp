@@ -11,6 +11,8 @@ namespace {
 using fixture::Window;
 
 TEST(WindowTextTest, TextsAreCutAt255Bytes) {
+    std::string doubleByte;  // 128 times 表, 256 bytes
+    for (int i = 0; i < 128; ++i) doubleByte += "\x95\x5C";
     const struct {
         const char* name;
         std::string text;
@@ -18,6 +20,8 @@ TEST(WindowTextTest, TextsAreCutAt255Bytes) {
     } cases[] = {
         {"single-byte", std::string(300, 'x'), std::string(255, 'x')},
         {"exactly 255", std::string(255, 'y'), std::string(255, 'y')},
+        // The system may cut inside the last character or before it; what is read ends before it.
+        {"double-byte", doubleByte, doubleByte.substr(0, 254)},
     };
     for (const auto& c : cases) {
         Window wnd(nullptr, c.text, 0);
