@@ -25,9 +25,9 @@ void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context) {
 HWND GetParent(HWND wnd) { return ::GetParent(wnd); }
 
 namespace {
-// GetWindowTextA cuts at the buffer's end even inside a double-byte character and keeps its
-// lead byte. A byte is a lead byte only where a character starts, so the text is walked from
-// its start with the rules of the system's code page.
+// A read may end inside a double-byte character and keep its lead byte (Wine's GetWindowTextA
+// does so for another process's window). A byte is a lead byte only where a character starts,
+// so the text is walked from its start with the rules of the system's code page.
 void DropLoneLeadByte(std::string& text) {
     size_t i = 0;
     while (i + 1 < text.size()) i += ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
