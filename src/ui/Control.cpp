@@ -5,13 +5,24 @@
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ui {
 
 namespace {
-const wchar_t kControlProp[] = L"ui.TWinControl";
+// The property that ties a window to its control. Its name carries the process id, so that no
+// other copy of the program, and no window that copies a generic name, carries this one.
+const wchar_t* ControlProp() {
+    static const std::wstring name = [] {
+        std::wstring text = L"ui.TWinControl.";
+        const DWORD id = ::GetCurrentProcessId();
+        for (int shift = 28; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(id >> shift) & 0xF];
+        return text;
+    }();
+    return name.c_str();
 }
+}  // namespace
 
 // ---------------------------------------------------------------- TControl
 
@@ -128,11 +139,19 @@ TWinControl::~TWinControl() {
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
     else
         ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
-    ::RemovePropW(handle_.get(), kControlProp);
+    ::RemovePropW(handle_.get(), ControlProp());
 }
 
+// Any process may set any property on a window of another, so a property is read only from a
+// window that this thread created (GetWindowThreadProcessId gives 0 for a handle of none).
 TWinControl* TWinControl::FromHandle(HWND wnd) {
-    return wnd ? static_cast<TWinControl*>(::GetPropW(wnd, kControlProp)) : nullptr;
+    if (!wnd || ::GetWindowThreadProcessId(wnd, nullptr) != ::GetCurrentThreadId()) return nullptr;
+    return static_cast<TWinControl*>(::GetPropW(wnd, ControlProp()));
+}
+
+TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
+    TWinControl* child = FromHandle(wnd);
+    return child && child->Parent() == this ? child : nullptr;
 }
 
 void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
@@ -152,7 +171,7 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr,
                       instance, this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), kControlProp, this);
+    ::SetPropW(handle_.get(), ControlProp(), this);
     FontChanged();
 }
 
@@ -161,7 +180,7 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
     handle_.reset(::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
                                     Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), kControlProp, this);
+    ::SetPropW(handle_.get(), ControlProp(), this);
     systemProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();
@@ -197,38 +216,67 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    const bool own = systemProc_ == nullptr;
+    std::optional<LRESULT> result;
     switch (msg) {
-    case WM_WINDOWPOSCHANGED: {
-        // Keep the bounds in step with moves and sizes that the window system makes.
-        const auto& pos = *reinterpret_cast<WINDOWPOS*>(lp);
-        if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
-            RECT r;
-            ::GetWindowRect(handle_.get(), &r);
-            if (Parent()) ::MapWindowPoints(nullptr, Parent()->Handle(), reinterpret_cast<POINT*>(&r), 2);
-            bounds_ = r;
-        }
+    case WM_WINDOWPOSCHANGED:
+        WindowPosChanged(*reinterpret_cast<WINDOWPOS*>(lp));
         break;
-    }
     case WM_SIZE:
         Realign();
         break;
-    case WM_PAINT:
-        if (own) {
-            auto paint = winsys::BeginPaint(handle_.get());
-            PaintWindow(paint.get());
-            return 0;
-        }
+    case WM_PAINT: case WM_PRINTCLIENT: case WM_ERASEBKGND:
+        result = HandlePaint(msg, wp);
         break;
+    case WM_NOTIFY: case WM_COMMAND: case WM_DRAWITEM: case WM_CTLCOLOREDIT: case WM_CTLCOLORSTATIC:
+        result = HandleReflected(msg, wp, lp);
+        break;
+    case WM_SETCURSOR:
+        if (HandleSetCursor(lp)) result = TRUE;
+        break;
+    case WM_CAPTURECHANGED:
+        if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
+        break;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+        if (HandleMouse(msg, wp, lp)) result = 0;
+        break;
+    }
+    return result ? *result : DefaultHandler(msg, wp, lp);
+}
+
+// Keeps the bounds in step with moves and sizes that the window system makes.
+void TWinControl::WindowPosChanged(const WINDOWPOS& pos) {
+    if ((pos.flags & (SWP_NOMOVE | SWP_NOSIZE)) == (SWP_NOMOVE | SWP_NOSIZE)) return;
+    RECT r;
+    ::GetWindowRect(handle_.get(), &r);
+    if (Parent()) ::MapWindowPoints(nullptr, Parent()->Handle(), reinterpret_cast<POINT*>(&r), 2);
+    bounds_ = r;
+}
+
+// A window of our own class paints itself and its drawn children, background included; a
+// system window paints itself.
+std::optional<LRESULT> TWinControl::HandlePaint(UINT msg, WPARAM wp) {
+    if (systemProc_) return std::nullopt;
+    switch (msg) {
+    case WM_PAINT: {
+        auto paint = winsys::BeginPaint(handle_.get());
+        PaintWindow(paint.get());
+        return 0;
+    }
     case WM_PRINTCLIENT:
-        if (own) {
-            PaintWindow(reinterpret_cast<HDC>(wp));
-            return 0;
-        }
-        break;
-    case WM_ERASEBKGND:
-        if (own) return 1;
-        break;
+        PaintWindow(reinterpret_cast<HDC>(wp));
+        return 0;
+    default:  // WM_ERASEBKGND
+        return 1;
+    }
+}
+
+// Notifications that a child window sends its parent go back to the child's control; those of
+// the hint window ask for a drawn child's hint.
+std::optional<LRESULT> TWinControl::HandleReflected(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
         if (hdr->hwndFrom == hintWindow_.get() && hdr->code == TTN_GETDISPINFOW) {
@@ -239,48 +287,40 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                     info.lpszText = const_cast<wchar_t*>(static_cast<TGraphicControl*>(child)->Hint.c_str());
             return 0;
         }
-        if (auto* child = FromHandle(hdr->hwndFrom); child && child->Parent() == this) return child->Notify(hdr);
-        break;
+        if (auto* child = ChildFromHandle(hdr->hwndFrom)) return child->Notify(hdr);
+        return std::nullopt;
     }
     case WM_COMMAND:
-        if (auto* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child->Parent() == this) {
+        if (auto* child = ChildFromHandle(reinterpret_cast<HWND>(lp))) {
             child->Command(HIWORD(wp));
             return 0;
         }
-        break;
+        return std::nullopt;
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        if (auto* child = FromHandle(item.hwndItem); child && child->Parent() == this) {
+        if (auto* child = ChildFromHandle(item.hwndItem)) {
             child->DrawItem(item);
             return TRUE;
         }
-        break;
+        return std::nullopt;
     }
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-        if (auto* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child->Parent() == this)
+    default:  // WM_CTLCOLOREDIT, WM_CTLCOLORSTATIC
+        if (auto* child = ChildFromHandle(reinterpret_cast<HWND>(lp)))
             if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
-        break;
-    case WM_SETCURSOR:
-        if (auto pt = winsys::GetCursorPos(); own && LOWORD(lp) == HTCLIENT && pt) {
-            ::ScreenToClient(handle_.get(), &*pt);
-            if (auto* c = GraphicControlAt(pt->x, pt->y); c && c->Cursor != TCursor::crDefault) {
-                ::SetCursor(CursorHandle(c->Cursor));
-                return TRUE;
-            }
-        }
-        break;
-    case WM_CAPTURECHANGED:
-        if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
-        break;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-        if (HandleMouse(msg, wp, lp)) return 0;
-        break;
+        return std::nullopt;
     }
-    return DefaultHandler(msg, wp, lp);
+}
+
+// True when the pointer over a window of our own class is on a drawn child with a shape of
+// its own, which is then set.
+bool TWinControl::HandleSetCursor(LPARAM lp) {
+    auto pt = winsys::GetCursorPos();
+    if (systemProc_ || LOWORD(lp) != HTCLIENT || !pt) return false;
+    ::ScreenToClient(handle_.get(), &*pt);
+    auto* c = GraphicControlAt(pt->x, pt->y);
+    if (!c || c->Cursor == TCursor::crDefault) return false;
+    ::SetCursor(CursorHandle(c->Cursor));
+    return true;
 }
 
 // Returns nonzero when a drawn child took the message. With the capture the window receives the

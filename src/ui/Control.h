@@ -4,6 +4,7 @@
 #pragma once
 #include "ui/Types.h"
 #include "winsys/Handles.h"
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -105,6 +106,7 @@ public:
 
     HWND Handle() const { return handle_.get(); }
     bool IsWindowed() const override { return true; }
+    // The control of a window that this thread created; null for any other window.
     static TWinControl* FromHandle(HWND wnd);
 
     const std::vector<TControl*>& Controls() const { return children_; }
@@ -155,6 +157,14 @@ private:
     static LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    // The windowed child of this control whose window a notification names; null for another.
+    TWinControl* ChildFromHandle(HWND wnd) const;
+    // The concerns of WndProc. What answers nothing (nullopt, false) leaves the message to the
+    // default handler.
+    void WindowPosChanged(const WINDOWPOS& pos);
+    std::optional<LRESULT> HandlePaint(UINT msg, WPARAM wp);
+    std::optional<LRESULT> HandleReflected(UINT msg, WPARAM wp, LPARAM lp);
+    bool HandleSetCursor(LPARAM lp);
     LRESULT HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     TGraphicControl* GraphicControlAt(int x, int y) const;
     void FontChanged();

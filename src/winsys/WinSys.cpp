@@ -25,6 +25,15 @@ void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context) {
 HWND GetParent(HWND wnd) { return ::GetParent(wnd); }
 
 namespace {
+// A read may end inside a double-byte character and keep its lead byte (Wine's GetWindowTextA
+// does so for another process's window). A byte is a lead byte only where a character starts,
+// so the text is walked from its start with the rules of the system's code page.
+void DropLoneLeadByte(std::string& text) {
+    size_t i = 0;
+    while (i + 1 < text.size()) i += ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i])) ? 2 : 1;
+    if (i + 1 == text.size() && ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[i]))) text.pop_back();
+}
+
 template <class Read>
 std::string ReadText(HWND wnd, Read read) {
     char buffer[256] = {};
@@ -32,7 +41,9 @@ std::string ReadText(HWND wnd, Read read) {
     // Wine's GetWindowTextA fills the buffer with garbage for a handle that names no window.
     if (!::IsWindow(wnd)) return {};
     buffer[sizeof buffer - 1] = '\0';
-    return buffer;
+    std::string text = buffer;
+    DropLoneLeadByte(text);
+    return text;
 }
 }  // namespace
 

@@ -30,7 +30,8 @@ void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context);
 
 HWND GetParent(HWND wnd);
 
-// Window text and class name, read into 256-byte buffers: at most 255 bytes, "" for none.
+// Window text and class name, read into 256-byte buffers: at most 255 bytes of whole
+// characters of the ANSI code page, "" for none.
 std::string GetWindowTextA(HWND wnd);
 std::string GetClassNameA(HWND wnd);
 

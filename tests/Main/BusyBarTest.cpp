@@ -146,9 +146,11 @@ TEST_F(BusyBarTest, SecondPassGoesOnFromTheFirst) {
     form().tmrDefaultTimer(nullptr);
     ASSERT_EQ(Phase(), visits) << "the desktop changed between passes";
 
+    // One visit more: an owned pop-up, which stays out of the tree.
+    fixture::TestWindow popup = fixture::TestWindow::OwnedPopup(form().Handle(), "owned, visited");
     form().TreeView1.Clear();
     form().tmrDefaultTimer(nullptr);
-    EXPECT_EQ(Phase(), 2 * visits % 148);
+    EXPECT_EQ(Phase(), (2 * visits + 1) % 148);
 }
 
 TEST_F(BusyBarTest, BoundsFollowTheBoxSize) {

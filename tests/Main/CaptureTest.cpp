@@ -1,5 +1,7 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
+#include "support/CutTexts.h"
 #include "support/ErrorBoxWatcher.h"
+#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
@@ -149,6 +151,27 @@ TEST_F(CaptureTest, CaptureRecordsTheProgramsOwnWindows) {
     EXPECT_EQ(Rows(f.lsvClass), expected);
 }
 
+// A text cut inside its last character is recorded without that character, in the window's
+// cell and in its parent's: each cell holds what was read.
+TEST_F(CaptureTest, CaptureRecordsTextsCutMidCharacterAsRead) {
+    TMainForm& f = form();
+    fixture::HelperProcess helper("cut_text_fixture.exe", "");
+    const auto texts = fixture::CutTexts();
+    const auto windows = fixture::ParseCutTextWindows(helper.ReadyLine());
+    ASSERT_EQ(windows.size(), texts.size()) << helper.ReadyLine();
+    f.btnStartClick(&f);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].name);
+        const POINT pt = fixture::ClientToScreen(windows[i].child, 50, 20);
+        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(pt) == windows[i].child; }, 3000));
+        ASSERT_TRUE(RestUntilRows(f, pt, static_cast<int>(i) + 1));
+        const Row expected{{texts[i].read, fixture::kCutTextClass, HandleText(windows[i].child), texts[i].read,
+                            fixture::kCutTextClass},
+                           0};
+        EXPECT_EQ(Rows(f.lsvClass).front(), expected);
+    }
+}
+
 // The system refuses the position, as Windows does while another desktop takes the input.
 BOOL WINAPI RefusePosition(POINT*) {
     ::SetLastError(ERROR_ACCESS_DENIED);
@@ -179,9 +202,11 @@ TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(d.a.get()));
 }
 
-// The list refuses every row, so every capture tick fails and raises the error box, whose
-// modal loop goes on delivering the timer's messages. While the box is open no tick comes;
-// once it is closed, the main window takes a click on Stop.
+// While the list refuses rows every capture tick fails and raises the error box, whose modal
+// loop goes on delivering the timers' messages. While the box is open no capture tick comes,
+// but the hover poll goes on; once it is closed and the list takes rows again, the next tick
+// records the window. With the list refusing again, the box that a tick opens is closed and
+// the main window takes a click on Stop.
 TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     TMainForm& f = form();
     std::atomic<bool> refuse{true};
@@ -189,12 +214,19 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
         if (msg == LVM_INSERTITEMA && refuse) return -1;
         return std::nullopt;
     });
+    std::atomic<int> polls{0};
+    f.tmrBarCheck.OnTimer = [&polls, poll = f.tmrBarCheck.OnTimer](TObject* sender) {
+        ++polls;
+        poll(sender);
+    };
     const POINT stop = fixture::ClientToScreen(f.Panel4.Handle(), f.btnEnd.Left() + 12, f.btnEnd.Top() + 12);
-    input::MoveCursor(stop);
+    const POINT tree = fixture::ClientToScreen(f.TreeView1.Handle(), 100, 60);
+    input::MoveCursor(tree);
     ::SetForegroundWindow(f.Handle());
     PumpUntilIdle();
 
     std::atomic<size_t> mostOpen{0}, openedAfterStop{0};
+    std::atomic<int> pollsWhileOpen{-1}, rowsAfterTheFault{-1};
     std::atomic<bool> done{false};
     // The most boxes open at once, leaving out those already closed.
     auto watch = [](std::atomic<size_t>& most, DWORD ms, const std::vector<HWND>& closed) {
@@ -206,30 +238,48 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
             ::Sleep(20);
         }
     };
+    auto closeAll = [] {
+        for (HWND box : fixture::ShownMessageBoxes()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    };
+    auto anyOpen = [] { return !fixture::ShownMessageBoxes().empty(); };
     std::thread watcher([&] {
-        if (fixture::WaitFor([] { return !fixture::ShownMessageBoxes().empty(); }, 3000)) {
-            // Three more ticks fall due while the box is open.
+        if (fixture::WaitFor(anyOpen, 3000)) {
+            // Three more capture ticks fall due while the box is open.
+            const int pollsBefore = polls;
             watch(mostOpen, 3500, {});
-            // The click is queued before the loop can fetch the next tick: input comes first.
-            const std::vector<HWND> closed = fixture::ShownMessageBoxes();
-            for (HWND box : closed) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            input::Click(stop, input::Settle::Wait);
-            watch(openedAfterStop, 2500, closed);
+            pollsWhileOpen = polls - pollsBefore;
+            refuse = false;
+            closeAll();
+            fixture::WaitFor([&] { return ListView_GetItemCount(f.lsvClass.Handle()) > 0; }, 3000);
+            rowsAfterTheFault = ListView_GetItemCount(f.lsvClass.Handle());
+            // Another window than the one recorded, so that the next tick fails again.
+            refuse = true;
+            ::SetCursorPos(stop.x, stop.y);
+            if (fixture::WaitFor(anyOpen, 3000)) {
+                // The click is queued before the loop can fetch the next tick: input comes first.
+                const std::vector<HWND> closed = fixture::ShownMessageBoxes();
+                closeAll();
+                input::Click(stop, input::Settle::Wait);
+                watch(openedAfterStop, 2500, closed);
+            }
         }
         refuse = false;
-        fixture::WaitFor([] {
-            for (HWND box : fixture::ShownMessageBoxes()) ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-            return fixture::ShownMessageBoxes().empty();
+        fixture::WaitFor([&] {
+            closeAll();
+            return !anyOpen();
         }, 5000);
         done = true;
     });
     f.btnStartClick(&f);
-    PumpUntil([&] { return done.load(); }, 20000);
+    PumpUntil([&] { return done.load(); }, 25000);
     watcher.join();
     EXPECT_EQ(mostOpen, 1u);
+    EXPECT_GT(pollsWhileOpen, 0) << "the hover poll stopped while the box was open";
+    EXPECT_EQ(rowsAfterTheFault, 1) << "no tick recorded the window once the box was closed";
     EXPECT_FALSE(f.Timer1.Enabled());
     EXPECT_EQ(openedAfterStop, 0u);
-    EXPECT_EQ(f.lsvClass.Count(), 0);
+    ASSERT_EQ(f.lsvClass.Count(), 1);
+    EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(f.TreeView1.Handle()));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The folding toolbar: the hover poll of the two grips, driven by the real pointer, and
 // folding and unfolding by real clicks.
+#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "winsys/WinSys.h"
+#include <cinttypes>
+#include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -210,3 +214,68 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
 }
 
 }  // namespace
+
+// The name of the property through which a window of ours leads to its control.
+BOOL CALLBACK FindControlProp(HWND, LPWSTR name, HANDLE value, ULONG_PTR found) {
+    auto& [control, result] = *reinterpret_cast<std::pair<const void*, std::string>*>(found);
+    if (value != control || IS_INTRESOURCE(name)) return TRUE;
+    result = Narrow(name);
+    return FALSE;
+}
+
+std::string Hex(const void* value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIXPTR, reinterpret_cast<std::uintptr_t>(value));
+    return text;
+}
+
+HWND FromHex(const std::string& text) { return reinterpret_cast<HWND>(std::strtoull(text.c_str(), nullptr, 16)); }
+
+// Windows of another process never count as the program's controls, whatever they carry: a
+// property named as ours whose value is an address of this process (as a second copy of the
+// program, laid out alike, gives), a bogus value, or another main window of the program.
+TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
+    auto& f = form();
+    const TWinControl* grip = &f.pnlWaitBar;
+    std::pair<const void*, std::string> prop{grip, ""};
+    ::EnumPropsExW(grip->Handle(), FindControlProp, reinterpret_cast<LPARAM>(&prop));
+    ASSERT_FALSE(prop.second.empty()) << "the grip's window carries no property that leads to it";
+    const struct {
+        const char* name;
+        std::string property;
+        std::string value;
+    } windows[] = {
+        {"a generic name, a bogus value", "ui.TWinControl", "DEADBEE0"},
+        {"a generic name, our grip's address", "ui.TWinControl", Hex(grip)},
+        {"our very name, a bogus value", prop.second, "DEADBEE0"},
+        {"our very name, our grip's address", prop.second, Hex(grip)},
+    };
+    std::string args;
+    for (const auto& w : windows) args += " \"" + w.property + "\" " + w.value;
+    fixture::HelperProcess helper("foreign_fixture.exe", args);
+    std::istringstream ready(helper.ReadyLine());
+    std::vector<HWND> handles;
+    for (std::string word; ready >> word;) handles.push_back(FromHex(word));
+    ASSERT_EQ(handles.size(), 2 + std::size(windows)) << helper.ReadyLine();
+
+    struct Point {
+        std::string name;
+        POINT pt;
+        HWND under;
+    };
+    std::vector<Point> points{{"another main window's grip", fixture::ClientToScreen(handles[1], 4, 4), handles[1]}};
+    for (size_t i = 0; i < std::size(windows); ++i)
+        points.push_back({windows[i].name, fixture::Centre(handles[2 + i]), handles[2 + i]});
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(p.pt) == p.under; }, 3000));
+        RestAt(p.pt);
+        EXPECT_EQ(Image1Look(), "normal");
+        EXPECT_FALSE(BarHover);
+        // The poll goes on and still finds the program's own grip.
+        RestAt(OnGrip());
+        EXPECT_EQ(Image1Look(), "highlighted");
+        RestAt(OnButton());
+        ASSERT_EQ(Image1Look(), "normal");
+    }
+}

@@ -1,5 +1,7 @@
 // The window tree: what one pass lists, how Refresh schedules it, and a tree that refuses nodes.
+#include "support/CutTexts.h"
 #include "support/ErrorBoxWatcher.h"
+#include "support/HelperProcess.h"
 #include "support/MainFormFixture.h"
 #include "support/Messages.h"
 #include "support/Pump.h"
@@ -143,6 +145,36 @@ TEST_F(TreeTest, LabelsAndImages) {
         EXPECT_EQ(tree().ParentOf(node) == nullptr, c.root);
         EXPECT_EQ(tree().ImageIndex(node), c.image);
         EXPECT_EQ(tree().SelectedIndex(node), c.image);
+    }
+}
+
+// A text cut inside its last character is shown without that character: the label is the
+// text read, closed by its brace, at the top level and below it.
+TEST_F(TreeTest, LabelsOfTextsCutMidCharacterEndWithTheirBrace) {
+    fixture::HelperProcess helper("cut_text_fixture.exe", "");
+    const auto texts = fixture::CutTexts();
+    const auto windows = fixture::ParseCutTextWindows(helper.ReadyLine());
+    ASSERT_EQ(windows.size(), texts.size()) << helper.ReadyLine();
+    Pass();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].name);
+        const struct {
+            const char* what;
+            HWND wnd;
+            std::string className;
+        } nodes[] = {
+            {"top", windows[i].top, fixture::kCutTextClass},
+            {"child", windows[i].child, fixture::kCutTextClass},
+            {"named by the text", windows[i].named, texts[i].read},
+        };
+        for (const auto& n : nodes) {
+            SCOPED_TRACE(n.what);
+            HTREEITEM node = FindNode(tree(), n.wnd);
+            ASSERT_TRUE(node);
+            const std::string label = tree().Text(node);
+            EXPECT_EQ(label, NodeLabel(n.wnd, n.className, n.wnd == windows[i].named ? "" : texts[i].read));
+            EXPECT_EQ(label.back(), '}');
+        }
     }
 }
 

@@ -10,10 +10,16 @@ namespace {
 
 using fixture::HelperProcess;
 
+// At most 255 bytes, up to the end of the last whole character of the code page: the read of
+// another process's window may cut a double-byte character after its lead byte.
 std::string Read(HWND wnd, int(WINAPI* read)(HWND, LPSTR, int)) {
     char buffer[256] = {};
     read(wnd, buffer, sizeof buffer);
-    return buffer;
+    const std::string text = buffer;
+    size_t whole = 0;
+    for (size_t next; whole < text.size() && (next = whole + (::IsDBCSLeadByte(static_cast<BYTE>(text[whole])) ? 2 : 1)) <= text.size();)
+        whole = next;
+    return text.substr(0, whole);
 }
 
 // "depth image/selected-image label" for each window, each before its children: equal

@@ -217,6 +217,63 @@ TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
     EXPECT_EQ(gui.hwndFocus, tree);
 }
 
+// A second copy of the program lays its objects out as the first does, and its windows carry
+// a property of the same kind. With the pointer on the second's grip and on its About dialog,
+// the first stays alive, answers, and leaves its own grip out.
+TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
+    CorvaneProcess second;
+    HWND other = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (other = second.FindMainWindow()) && ::IsWindowVisible(other); }, 10000));
+    ::WaitForInputIdle(second.Process(), 3000);
+    // To the screen's bottom-right corner, clear of the first's grip.
+    RECT r{};
+    ::GetWindowRect(other, &r);
+    ::SetWindowPos(other, HWND_TOP, ::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left),
+                   ::GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    auto onClient = [](HWND wnd, int x, int y) {
+        POINT pt{x, y};
+        ::ClientToScreen(wnd, &pt);
+        return pt;
+    };
+    // The face of the upright grip: silver, lavender when lit.
+    const POINT face = onClient(mainWindow, 1, 14);
+    auto gripLit = [&] { return fixture::ScreenPixel(face) == RGB(200, 200, 255); };
+    auto answers = [] {
+        DWORD_PTR result = 0;
+        return ::WaitForSingleObject(corvane->Process(), 0) == WAIT_TIMEOUT &&
+               ::SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
+    };
+    // The pixel read sees the first's own grip light up and go out.
+    ASSERT_TRUE(input::MoveTo(onClient(mainWindow, 4, 5), kWait));
+    ASSERT_TRUE(WaitFor(gripLit, 2000)) << "the grip's face reads " << std::hex << fixture::ScreenPixel(face);
+    ASSERT_TRUE(input::MoveTo(onClient(mainWindow, 86, 18), kWait));  // a toolbar button
+    ASSERT_TRUE(WaitFor([&] { return !gripLit(); }, 2000));
+
+    const POINT otherGrip = onClient(other, 4, 5);
+    ASSERT_TRUE(WaitFor([&] { return ::WindowFromPoint(otherGrip) != ::WindowFromPoint(onClient(other, 200, 200)); }, 2000));
+    ASSERT_TRUE(input::MoveTo(otherGrip, kWait));
+    ::Sleep(500);  // five polls
+    EXPECT_TRUE(answers());
+    EXPECT_FALSE(gripLit()) << "the first's grip lit up for the second's";
+
+    input::Click(onClient(other, 130 + 12, 6 + 12), kWait);  // the second's About button
+    HWND about = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (HWND wnd : fixture::TopLevelWindowsOf(::GetProcessId(second.Process())))
+            if (winsys::GetClassNameA(wnd) == "TfrmAbout" && ::IsWindowVisible(wnd)) about = wnd;
+        return about != nullptr;
+    }, 3000));
+    ASSERT_TRUE(input::MoveTo(Centre(about), kWait));
+    ::Sleep(500);
+    EXPECT_TRUE(answers());
+    EXPECT_FALSE(gripLit());
+
+    ::PostMessageW(about, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(about); }, 3000));
+    ::PostMessageW(other, WM_CLOSE, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(second.Process(), 5000), WAIT_OBJECT_0);
+}
+
 TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
     BringCorvaneToFront();
     input::Keys({VK_MENU, 'F'}, kWait);

@@ -11,6 +11,9 @@
 #include "ui/ExtCtrls.h"
 #include "ui/Menus.h"
 #include "ui/StdCtrls.h"
+#include "ui/Timer.h"
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -167,9 +170,13 @@ TEST_F(FormTest, ReleaseIsDeferredToTheMessageLoop) {
 }
 
 // An exception out of an event handler is shown in the standard error box, with the title
-// of the application as its caption, and the program goes on with the next message.
+// of the application as its caption, and the program goes on with the next message. While
+// the box is open, its loop goes on delivering a timer's ticks.
 TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
     auto form = BareForm(200, 100);
+    std::atomic<int> ticksWhileOpen{0};
+    TTimer timer(30, true);
+    timer.OnTimer = [&](TObject*) { ticksWhileOpen += !fixture::ShownMessageBoxes().empty(); };
     TPaintBox box(form.get(), L"box");
     box.SetBounds(10, 10, 50, 30);
     int calls = 0;
@@ -195,11 +202,19 @@ TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
         ::SetForegroundWindow(form->Handle());
         fixture::PumpUntilIdle();
         {
-            fixture::ErrorBoxWatcher watcher;
+            // The box is read and closed once a tick has come while it is open, or after 3 s.
+            ticksWhileOpen = 0;
+            std::optional<fixture::ErrorBoxWatcher> watcher;
+            std::thread gate([&] {
+                fixture::WaitFor([&] { return ticksWhileOpen > 0; }, 3000);
+                watcher.emplace();
+            });
             c.event();
-            watcher.Stop();
-            EXPECT_EQ(watcher.caption, L"Bare");
-            EXPECT_EQ(watcher.text, c.text);
+            gate.join();
+            watcher->Stop();
+            EXPECT_EQ(watcher->caption, L"Bare");
+            EXPECT_EQ(watcher->text, c.text);
+            EXPECT_GT(ticksWhileOpen, 0) << "no tick while the box was open";
         }
         ::SetForegroundWindow(form->Handle());
         fixture::PumpUntilIdle();

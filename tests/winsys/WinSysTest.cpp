@@ -1,4 +1,6 @@
 // The window-system layer: text reads, exceptions out of enumerations, and folder parts of paths.
+#include "support/CutTexts.h"
+#include "support/HelperProcess.h"
 #include "support/TestWindow.h"
 #include "winsys/WinSys.h"
 #include <algorithm>
@@ -11,6 +13,8 @@ namespace {
 using fixture::TestWindow;
 
 TEST(WindowTextTest, TextsAreCutAt255Bytes) {
+    std::string doubleByte;  // 128 times 表, 256 bytes
+    for (int i = 0; i < 128; ++i) doubleByte += "\x95\x5C";
     const struct {
         const char* name;
         std::string text;
@@ -18,19 +22,27 @@ TEST(WindowTextTest, TextsAreCutAt255Bytes) {
     } cases[] = {
         {"single-byte", std::string(300, 'x'), std::string(255, 'x')},
         {"exactly 255", std::string(255, 'y'), std::string(255, 'y')},
+        // The system may cut inside the last character or before it; what is read ends before it.
+        {"double-byte", doubleByte, doubleByte.substr(0, 254)},
     };
     for (const auto& c : cases) {
         TestWindow wnd(nullptr, c.text, 0);
         EXPECT_EQ(winsys::GetWindowTextA(wnd.get()), c.expected) << c.name;
     }
-    // 128 times 表, 256 bytes: the system may cut inside the last character or before it.
-    std::string doubleByte;
-    for (int i = 0; i < 128; ++i) doubleByte += "\x95\x5C";
-    TestWindow wnd(nullptr, doubleByte, 0);
-    const std::string read = winsys::GetWindowTextA(wnd.get());
-    EXPECT_GE(read.size(), 254u);
-    EXPECT_LE(read.size(), 255u);
-    EXPECT_EQ(doubleByte.compare(0, read.size(), read), 0);
+}
+
+// A text or class name of another process's window that the read cuts inside its last
+// character loses that character's lead byte; a lead-byte value that is the trail of a pair stays.
+TEST(WindowTextTest, CutTextsEndWithAWholeCharacter) {
+    fixture::HelperProcess helper("cut_text_fixture.exe", "");
+    const auto texts = fixture::CutTexts();
+    const auto windows = fixture::ParseCutTextWindows(helper.ReadyLine());
+    ASSERT_EQ(windows.size(), texts.size()) << helper.ReadyLine();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].name);
+        EXPECT_EQ(winsys::GetWindowTextA(windows[i].top), texts[i].read);
+        EXPECT_EQ(winsys::GetClassNameA(windows[i].named), texts[i].read);
+    }
 }
 
 // The system takes class names of at most 255 characters, so the full buffer is the limit case.

@@ -1,0 +1,52 @@
+// foreign_fixture [<property name> <value in hex>]...: another process with a main window of the
+// program in the screen's bottom-right corner (clear of the top left of a centred one), and
+// along the bottom left of the screen one window per pair that carries the named property with
+// the given value. Prints the main window's handle, its grip's, and each window's, in hex, and
+// runs until its stdin is closed.
+#include "Main.h"
+#include "support/FixtureProgram.h"
+#include <cinttypes>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kClass = "CorvaneForeignFixture";
+
+std::string Hex(const void* value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRIXPTR, reinterpret_cast<std::uintptr_t>(value));
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Application->Initialize();
+    Application->Title = L"Corvane";
+    MainForm = new TMainForm();
+    Application->MainForm = MainForm;
+    MainForm->Position = TPosition::poDesigned;
+    MainForm->SetBounds(::GetSystemMetrics(SM_CXSCREEN) - MainForm->Width(),
+                        ::GetSystemMetrics(SM_CYSCREEN) - MainForm->Height(), MainForm->Width(), MainForm->Height());
+    MainForm->ShowWithCommand(SW_SHOWNORMAL);
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClass;
+    ::RegisterClassA(&wc);
+    std::string ready = Hex(MainForm->Handle()) + " " + Hex(MainForm->pnlWaitBar.Handle());
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const int n = i / 2;
+        HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "foreign", WS_POPUP | WS_VISIBLE, 20 + n * 120, 880, 100,
+                                     60, nullptr, nullptr, wc.hInstance, nullptr);
+        ::SetPropA(wnd, argv[i], reinterpret_cast<HANDLE>(std::strtoull(argv[i + 1], nullptr, 16)));
+        ready += " " + Hex(wnd);
+    }
+    fixture::WhenStdinCloses([] { ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0); });
+    fixture::SayReady(ready);
+    Application->Run();
+    delete MainForm;
+    return 0;
+}
