@@ -4,6 +4,7 @@
 # each on a desktop and Wine prefix of its own. The presets run side by side, sharing the lanes.
 set -euo pipefail
 PRESETS="${PRESETS:-win32 win64}"
+bash "$(dirname "$0")/check-case.sh"
 source "$(dirname "$0")/build.sh"
 read -r -a presets <<<"$PRESETS"
 lanes="${LANES:-$(( $(nproc) < 10 ? $(nproc) : 10 ))}"
