@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 #include "ui/Menus.h"
+#include "winsys/WinSys.h"
 #include <commctrl.h>
 
 namespace ui {
@@ -56,15 +57,20 @@ void TForm::VisibleChanged() {
     if (!Visible()) ::ShowWindow(Handle(), SW_HIDE);
 }
 
+namespace {
+// Adds each visible, enabled window of the thread to the std::vector<HWND> at `list`.
+BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM list) {
+    return winsys::GuardCallback([&] {
+        if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
+        return TRUE;
+    });
+}
+}  // namespace
+
 int TForm::ShowModal() {
     std::vector<HWND> disabled;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&disabled));
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    winsys::RethrowCallbackError();
     for (HWND wnd : disabled) ::EnableWindow(wnd, FALSE);
 
     ModalResult = mrNone;
