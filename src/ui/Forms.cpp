@@ -228,14 +228,14 @@ void TApplication::Terminate() {
     ::PostQuitMessage(0);
 }
 
-void TApplication::HandleException(std::exception_ptr error) {
+void TApplication::HandleException(const std::exception_ptr& error) {
     if (OnException)
         OnException(this, error);
     else
         ShowException(error);
 }
 
-void TApplication::ShowException(std::exception_ptr error) {
+void TApplication::ShowException(const std::exception_ptr& error) {
     std::wstring text = L"不明なエラーが発生しました";
     try {
         std::rethrow_exception(error);
