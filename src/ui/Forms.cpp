@@ -236,12 +236,13 @@ void TApplication::HandleException(const std::exception_ptr& error) {
 }
 
 void TApplication::ShowException(const std::exception_ptr& error) {
-    std::wstring text = L"不明なエラーが発生しました";
+    std::wstring text;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         text = Widen(e.what());
     } catch (...) {
+        text = L"不明なエラーが発生しました";
     }
     ::MessageBoxW(::GetActiveWindow(), text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
 }
