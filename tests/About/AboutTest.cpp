@@ -1,6 +1,7 @@
 // The About dialog driven with real key input from inside its modal loop, and the usage guide
 // with its file missing. The version block is read back from Corvane.exe in tests/exe.
 #include "About.h"
+#include "support/Enumerate.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
 #include "winsys/Handles.h"
@@ -14,14 +15,11 @@ using fixture::PumpUntilIdle;
 // The About dialogs that are shown, nested ones included.
 std::vector<TForm*> ShownDialogs() {
     std::vector<TForm*> dialogs;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            if (fixture::ClassName(wnd) == L"TfrmAbout" && ::IsWindowVisible(wnd))
-                if (TForm* form = TForm::FromWindow(wnd)) reinterpret_cast<std::vector<TForm*>*>(list)->push_back(form);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&dialogs));
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&dialogs](HWND wnd) {
+        if (fixture::ClassName(wnd) == L"TfrmAbout" && ::IsWindowVisible(wnd))
+            if (TForm* form = TForm::FromWindow(wnd)) dialogs.push_back(form);
+        return true;
+    });
     return dialogs;
 }
 
@@ -270,15 +268,12 @@ using UsageGuideTest = fixture::MainFormTest;
 
 std::set<HWND> VisibleWindowsOfThisProcess() {
     std::set<HWND> windows;
-    ::EnumWindows(
-        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(wnd, &process);
-            if (process == ::GetCurrentProcessId() && ::IsWindowVisible(wnd))
-                reinterpret_cast<std::set<HWND>*>(list)->insert(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    fixture::VisitTopLevelWindows([&windows](HWND wnd) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(wnd, &process);
+        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(wnd)) windows.insert(wnd);
+        return true;
+    });
     return windows;
 }
 
@@ -288,6 +283,8 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     HWND main = form().Handle();
     ASSERT_EQ(::GetForegroundWindow(), main);
     const auto before = VisibleWindowsOfThisProcess();
+    // The main window is one of them, or the watch below could see no window at all.
+    ASSERT_EQ(before.count(main), 1u);
 
     // Any window that shows up while the command runs is recorded and closed, so that a
     // message box cannot hold the test in its loop.

@@ -1,5 +1,6 @@
 // The toolbar's speed buttons: their tooltips, their glyphs as drawn, and a click.
 #include "support/Canvas.h"
+#include "support/Enumerate.h"
 #include "support/Fixture.h"
 #include "support/Input.h"
 #include <vector>
@@ -10,18 +11,14 @@ using fixture::MainFormTest;
 using SpeedButtonTest = MainFormTest;
 using fixture::Centre;
 
-BOOL CALLBACK CollectTip(HWND wnd, LPARAM result) {
-    if (::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) == 0 && ::IsWindowVisible(wnd)) {
-        *reinterpret_cast<std::wstring*>(result) = fixture::WindowText(wnd);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The text of the tooltip this thread shows now; empty when none is shown.
 std::wstring ShownTip() {
     std::wstring tip;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CollectTip, reinterpret_cast<LPARAM>(&tip));
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&tip](HWND wnd) {
+        if (::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) != 0 || !::IsWindowVisible(wnd)) return true;
+        tip = fixture::WindowText(wnd);
+        return false;
+    });
     return tip;
 }
 

@@ -4,6 +4,7 @@
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
+#include "support/Enumerate.h"
 #include "support/Windows.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
@@ -27,42 +28,16 @@ constexpr auto kWait = input::Settle::Wait;
 
 // ---------------------------------------------------------------- the two processes
 
-struct Found {
-    DWORD processId;
-    HWND wnd;
-};
-
-BOOL CALLBACK FindMainForm(HWND wnd, LPARAM context) {
-    return winsys::GuardCallback([wnd, context] {
-        auto& found = *reinterpret_cast<Found*>(context);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(wnd, &owner);
-        if (owner != found.processId || winsys::GetClassNameA(wnd) != "TMainForm") return TRUE;
-        found.wnd = wnd;
-        return FALSE;
-    });
-}
-
-struct ChildSearch {
-    const char* className;
-    HWND wnd;
-};
-
-BOOL CALLBACK FindChildOfClass(HWND wnd, LPARAM context) {
-    return winsys::GuardCallback([wnd, context] {
-        auto& search = *reinterpret_cast<ChildSearch*>(context);
-        if (winsys::GetClassNameA(wnd) != search.className) return TRUE;
-        search.wnd = wnd;
-        return FALSE;
-    });
-}
-
 // Null for a null parent, whose "children" would be every window of the desktop.
 HWND ChildOfClass(HWND parent, const char* className) {
-    if (!parent) return nullptr;
-    ChildSearch search{className, nullptr};
-    winsys::EnumChildWindows(parent, FindChildOfClass, reinterpret_cast<LPARAM>(&search));
-    return search.wnd;
+    HWND found = nullptr;
+    if (!parent) return found;
+    fixture::VisitChildWindows(parent, [&found, className](HWND wnd) {
+        if (winsys::GetClassNameA(wnd) != className) return true;
+        found = wnd;
+        return false;
+    });
+    return found;
 }
 
 // ..\Corvane.exe from the test's own folder, started with no arguments in its own folder.
@@ -84,9 +59,15 @@ public:
     }
     HANDLE Process() const { return process_.get(); }
     HWND FindMainWindow() const {
-        Found found{id_, nullptr};
-        winsys::EnumWindows(FindMainForm, reinterpret_cast<LPARAM>(&found));
-        return found.wnd;
+        HWND found = nullptr;
+        fixture::VisitTopLevelWindows([this, &found](HWND wnd) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(wnd, &owner);
+            if (owner != id_ || winsys::GetClassNameA(wnd) != "TMainForm") return true;
+            found = wnd;
+            return false;
+        });
+        return found;
     }
 
 private:

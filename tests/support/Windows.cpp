@@ -1,4 +1,5 @@
 #include "support/Windows.h"
+#include "support/Enumerate.h"
 #include "winsys/WinSys.h"
 
 namespace fixture {
@@ -127,19 +128,15 @@ COLORREF ScreenPixel(POINT pt) {
 
 ErrorBoxWatcher::ErrorBoxWatcher() : sampler_(10, [this] { return Look(); }) {}
 
-namespace {
-BOOL CALLBACK AddMessageBox(HWND wnd, LPARAM boxes) {
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(wnd, &pid);
-    if (pid == ::GetCurrentProcessId() && ClassName(wnd) == L"#32770" && ::IsWindowVisible(wnd))
-        reinterpret_cast<std::vector<HWND>*>(boxes)->push_back(wnd);
-    return TRUE;
-}
-}  // namespace
-
 std::vector<HWND> ShownMessageBoxes() {
     std::vector<HWND> boxes;
-    ::EnumWindows(AddMessageBox, reinterpret_cast<LPARAM>(&boxes));
+    VisitTopLevelWindows([&boxes](HWND wnd) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(wnd, &pid);
+        if (pid == ::GetCurrentProcessId() && ClassName(wnd) == L"#32770" && ::IsWindowVisible(wnd))
+            boxes.push_back(wnd);
+        return true;
+    });
     return boxes;
 }
 

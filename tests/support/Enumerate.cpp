@@ -1,0 +1,27 @@
+#include "support/Enumerate.h"
+#include "winsys/WinSys.h"
+
+namespace fixture {
+
+namespace {
+BOOL CALLBACK VisitWindow(HWND wnd, LPARAM visit) {
+    return winsys::GuardCallback([wnd, visit] {
+        return (*reinterpret_cast<const WindowVisit*>(visit))(wnd) ? TRUE : FALSE;
+    });
+}
+
+LPARAM Context(const WindowVisit& visit) { return reinterpret_cast<LPARAM>(&visit); }
+}  // namespace
+
+void VisitTopLevelWindows(const WindowVisit& visit) { winsys::EnumWindows(VisitWindow, Context(visit)); }
+
+void VisitThreadWindows(DWORD threadId, const WindowVisit& visit) {
+    ::EnumThreadWindows(threadId, VisitWindow, Context(visit));
+    winsys::RethrowCallbackError();
+}
+
+void VisitChildWindows(HWND parent, const WindowVisit& visit) {
+    winsys::EnumChildWindows(parent, VisitWindow, Context(visit));
+}
+
+}  // namespace fixture
