@@ -240,7 +240,7 @@ void TApplication::ShowException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        text = Widen(e.what());
+        text = Utf8ToWide(e.what());
     } catch (...) {
         text = L"不明なエラーが発生しました";
     }

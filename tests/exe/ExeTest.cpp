@@ -249,7 +249,7 @@ protected:
 
 std::string ResourceName(LPCWSTR id) {
     if (IS_INTRESOURCE(id)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(id));
-    return ui::Narrow(id);
+    return ui::WideToUtf8(id);
 }
 
 struct Filed {
@@ -455,7 +455,7 @@ TEST_F(VersionBlock, StringsOfTheJapaneseTable) {
         {L"OriginalFilename", nullptr},
     };
     for (const auto& e : entries) {
-        SCOPED_TRACE(ui::Narrow(e.name));
+        SCOPED_TRACE(ui::WideToUtf8(e.name));
         const auto* value = static_cast<const wchar_t*>(Query(std::wstring(L"\\StringFileInfo\\041103A4\\") + e.name));
         ASSERT_NE(value, nullptr);
         if (e.value) {
