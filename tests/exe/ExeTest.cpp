@@ -43,6 +43,7 @@ struct Since {
     WORD version;
     std::vector<const char*> functions;
 };
+// clang-format off
 const Since kSince[] = {
     {"KERNEL32.dll", Version(4, 0),
      {"CloseHandle", "CreateEventA", "CreateSemaphoreA", "CreateSemaphoreW", "DeleteCriticalSection",
@@ -95,6 +96,7 @@ const Since kSince[] = {
       "signal", "strchr", "strcmp", "strerror", "strlen", "strncmp", "strtoul", "vfprintf", "wcslen"}},
     {"msvcrt.dll", Version(5, 1), {"___lc_codepage_func", "___mb_cur_max_func", "__iob_func"}},
 };
+// clang-format on
 
 // The first Windows with dll!function, or 0 when the table does not know it.
 WORD FirstWindowsWith(const std::string& dll, const std::string& function) {
