@@ -272,11 +272,12 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_CAPTURECHANGED:
         if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
-        break;
+        break;  // clang-format off
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
     case WM_MOUSEMOVE:
+        // clang-format on
         if (HandleMouse(msg, wp, lp)) return 0;
         break;
     }
@@ -296,9 +297,10 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) button = TMouseButton::mbMiddle;
     if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK) shift |= ssDouble;
 
-    switch (msg) {
+    switch (msg) {  // clang-format off
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
     case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+        // clang-format on
         if (auto* c = mouseControl_ ? mouseControl_ : GraphicControlAt(x, y)) {
             mouseControl_ = c;
             ::SetCapture(handle_.get());
