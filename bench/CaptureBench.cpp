@@ -64,6 +64,7 @@ double BareInsert(HWND list, int rows) {
     Fill(list, rows - 1);
     Pump();
     std::vector<double> times;
+    times.reserve(kSteps);
     for (int i = 0; i < kSteps; ++i) {
         times.push_back(stopwatch::SecondsFor([&] { SetTexts(list, 0, kRow); }) * 1e6);
     }

@@ -61,10 +61,10 @@ void Run(const std::string& corvane, int count) {
     }
     // The count stops growing for half a second once the pass is over.
     DWORD_PTR nodes = 0, last = 0;
-    double filled = stopwatch::Now(), sample = filled;
+    double filled = stopwatch::Now();
     for (;;) {
         ::SendMessageTimeoutA(found.tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
-        sample = stopwatch::Now();
+        double sample = stopwatch::Now();
         if (nodes != last) {
             last = nodes;
             filled = sample;

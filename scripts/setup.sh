@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools cmake wine wine32:i386 wine64 xvfb xdotool
-          x11-utils imagemagick fonts-horai-umefont fonts-vlgothic fonts-wine openbox locales googletest zip make)
+          x11-utils imagemagick fonts-horai-umefont fonts-vlgothic fonts-wine openbox locales googletest zip make
+          clang-format clang-tidy)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -35,7 +35,7 @@ void TPanel::PaintBackground(HDC dc) {
 
 winsys::unique_hbitmap LoadBitmapResource(const wchar_t* name) {
     HANDLE h = ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-    if (!h) throw EComponentError("ビットマップ " + Narrow(name) + " を読み込めません");
+    if (!h) throw EComponentError("ビットマップ " + WideToUtf8(name) + " を読み込めません");
     return winsys::unique_hbitmap(static_cast<HBITMAP>(h));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/Forms.h"
 #include "ui/Menus.h"
+#include "winsys/WinSys.h"
 #include <commctrl.h>
 
 namespace ui {
@@ -56,15 +57,20 @@ void TForm::VisibleChanged() {
     if (!Visible()) ::ShowWindow(Handle(), SW_HIDE);
 }
 
+namespace {
+// Adds each visible, enabled window of the thread to the std::vector<HWND> at `list`.
+BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM list) {
+    return winsys::GuardCallback([&] {
+        if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
+        return TRUE;
+    });
+}
+}  // namespace
+
 int TForm::ShowModal() {
     std::vector<HWND> disabled;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND wnd, LPARAM list) -> BOOL CALLBACK {
-            if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&disabled));
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    winsys::RethrowCallbackError();
     for (HWND wnd : disabled) ::EnableWindow(wnd, FALSE);
 
     ModalResult = mrNone;
@@ -222,20 +228,21 @@ void TApplication::Terminate() {
     ::PostQuitMessage(0);
 }
 
-void TApplication::HandleException(std::exception_ptr error) {
+void TApplication::HandleException(const std::exception_ptr& error) {
     if (OnException)
         OnException(this, error);
     else
         ShowException(error);
 }
 
-void TApplication::ShowException(std::exception_ptr error) {
-    std::wstring text = L"不明なエラーが発生しました";
+void TApplication::ShowException(const std::exception_ptr& error) {
+    std::wstring text;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        text = Widen(e.what());
+        text = Utf8ToWide(e.what());
     } catch (...) {
+        text = L"不明なエラーが発生しました";
     }
     ::MessageBoxW(::GetActiveWindow(), text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
 }

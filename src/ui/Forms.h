@@ -77,8 +77,8 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    void HandleException(std::exception_ptr error);
-    void ShowException(std::exception_ptr error);
+    void HandleException(const std::exception_ptr& error);
+    void ShowException(const std::exception_ptr& error);
 
 private:
     bool terminated_ = false;

@@ -46,7 +46,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& text);
+std::wstring Utf8ToWide(const std::string& utf8);
+std::string WideToUtf8(const std::wstring& text);
 
 }  // namespace ui

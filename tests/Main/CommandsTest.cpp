@@ -15,9 +15,9 @@ using fixture::PumpUntilIdle;
 // Enabled flags of the menu item as the menu bar itself holds them, checked against the item.
 bool MenuEnabled(const TMainForm& form, const TMenuItem& item) {
     const UINT state = ::GetMenuState(::GetMenu(form.Handle()), item.Command(), MF_BYCOMMAND);
-    EXPECT_NE(state, static_cast<UINT>(-1)) << "no menu item with the command of " << Narrow(item.Name());
+    EXPECT_NE(state, static_cast<UINT>(-1)) << "no menu item with the command of " << WideToUtf8(item.Name());
     const bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
-    EXPECT_EQ(item.Enabled(), enabled) << Narrow(item.Name());
+    EXPECT_EQ(item.Enabled(), enabled) << WideToUtf8(item.Name());
     return enabled;
 }
 

@@ -98,7 +98,7 @@ TEST_F(DetailPaneTest, ArrowsHideAndShowThePaneWhateverIsDoneToTheWindowMeanwhil
         SCOPED_TRACE(size.name);
         ClickHide();
         for (TControl* c : std::initializer_list<TControl*>{&f.pnlBottom, &f.lsvClass, &f.Splitter1, &f.Panel6})
-            EXPECT_FALSE(c->Visible()) << Narrow(c->Name());
+            EXPECT_FALSE(c->Visible()) << WideToUtf8(c->Name());
         EXPECT_TRUE(f.imgShow.Visible());
         EXPECT_EQ(f.Panel2.BoundsRect().bottom, f.Panel7.Top());
         Resize(size.width, size.height);

@@ -91,7 +91,7 @@ TEST_F(LayoutTest, FocusStartsInTheTreeAndTabGoesBetweenTreeAndList) {
     };
     for (const auto& step : steps) {
         input::Keys(step.keys);
-        EXPECT_EQ(::GetFocus(), step.focused->Handle()) << Narrow(step.focused->Name());
+        EXPECT_EQ(::GetFocus(), step.focused->Handle()) << WideToUtf8(step.focused->Name());
     }
 }
 

@@ -53,7 +53,7 @@ TEST_F(SpeedButtonTest, HintShowsOnlyForButtonsThatSwitchItOnDisabledOnesToo) {
         ASSERT_EQ(c.button->Enabled(), c.enabled);
         input::MoveCursor(Centre(*c.button));
         if (c.tip) {
-            EXPECT_TRUE(fixture::PumpUntil([&] { return ShownTip() == c.tip; }, kTipWait)) << Narrow(ShownTip());
+            EXPECT_TRUE(fixture::PumpUntil([&] { return ShownTip() == c.tip; }, kTipWait)) << WideToUtf8(ShownTip());
         } else {
             fixture::PumpFor(kNoTipWait);
             EXPECT_EQ(ShownTip(), L"");

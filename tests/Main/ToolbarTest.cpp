@@ -219,7 +219,7 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
 BOOL CALLBACK FindControlProp(HWND, LPWSTR name, HANDLE value, ULONG_PTR found) {
     auto& [control, result] = *reinterpret_cast<std::pair<const void*, std::string>*>(found);
     if (value != control || IS_INTRESOURCE(name)) return TRUE;
-    result = Narrow(name);
+    result = ui::WideToUtf8(name);
     return FALSE;
 }
 

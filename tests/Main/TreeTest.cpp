@@ -75,11 +75,13 @@ protected:
 };
 
 TEST(HandleTextTest, EightUpperCaseDigits) {
+    // clang-format off
     const struct {
         UINT_PTR handle;
         const char* text;
     } cases[] = {{0x1A2B, "00001A2B"}, {0x80001234, "80001234"}, {0xFFFFFFFF, "FFFFFFFF"}, {0, "00000000"},
                  {0xABCDEF01, "ABCDEF01"}};
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(HandleText(reinterpret_cast<HWND>(c.handle)), c.text);
 }
 

@@ -43,6 +43,7 @@ struct Since {
     WORD version;
     std::vector<const char*> functions;
 };
+// clang-format off
 const Since kSince[] = {
     {"KERNEL32.dll", Version(4, 0),
      {"CloseHandle", "CreateEventA", "CreateSemaphoreA", "CreateSemaphoreW", "DeleteCriticalSection",
@@ -96,6 +97,7 @@ const Since kSince[] = {
       "signal", "strchr", "strcmp", "strerror", "strlen", "strncmp", "strtoul", "vfprintf", "wcslen"}},
     {"msvcrt.dll", Version(5, 1), {"___lc_codepage_func", "___mb_cur_max_func", "__iob_func"}},
 };
+// clang-format on
 
 // The first Windows with dll!function, or 0 when the table does not know it.
 WORD FirstWindowsWith(const std::string& dll, const std::string& function) {
@@ -250,7 +252,7 @@ protected:
 
 std::string ResourceName(LPCWSTR id) {
     if (IS_INTRESOURCE(id)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(id));
-    return ui::Narrow(id);
+    return ui::WideToUtf8(id);
 }
 
 struct Filed {
@@ -456,7 +458,7 @@ TEST_F(VersionBlock, StringsOfTheJapaneseTable) {
         {L"OriginalFilename", nullptr},
     };
     for (const auto& e : entries) {
-        SCOPED_TRACE(ui::Narrow(e.name));
+        SCOPED_TRACE(ui::WideToUtf8(e.name));
         const auto* value = static_cast<const wchar_t*>(Query(std::wstring(L"\\StringFileInfo\\041103A4\\") + e.name));
         ASSERT_NE(value, nullptr);
         if (e.value) {

@@ -73,6 +73,7 @@ TEST_F(ControlTest, AlignedStripsKeepTheirOrderThroughHidingAndShowing) {
         std::function<void()> act;
         std::vector<Bounds> expected;
     };
+    // clang-format off
     const Step steps[] = {
         {"as made", [] {},
          {{"top1", top1, {0, 0, 300, 20}}, {"top2", top2, {0, 20, 300, 50}},
@@ -92,6 +93,7 @@ TEST_F(ControlTest, AlignedStripsKeepTheirOrderThroughHidingAndShowing) {
         {"top2 taller", [&] { top2->SetHeight(45); },
          {{"top2", top2, {0, 20, 300, 65}}, {"left", left, {0, 65, 40, 220}}, {"client", client, {40, 65, 300, 220}}}},
     };
+    // clang-format on
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
@@ -194,6 +196,7 @@ TEST_F(ControlTest, DrawnControlsGetTheMouseThroughTheirParent) {
     const POINT underOnly = fixture::ClientToScreen(panel.Handle(), 25, 25);
     const POINT bare = fixture::ClientToScreen(panel.Handle(), 150, 80);
     const POINT outside = fixture::ClientToScreen(form->Handle(), 350, 250);
+    // clang-format off
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -219,6 +222,7 @@ TEST_F(ControlTest, DrawnControlsGetTheMouseThroughTheirParent) {
         {"on the panel itself", [&] { input::Click(bare); }, {"panel down at 150,80"},
          {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         events.seen.clear();

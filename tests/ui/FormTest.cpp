@@ -64,7 +64,7 @@ TEST_F(FormTest, TabGoesThroughTheShownAndEnabledTabStopsInOrder) {
         {{VK_CONTROL, VK_TAB}, &button},
     };
     for (const auto& step : steps) {
-        SCOPED_TRACE(Narrow(step.focused->Name()));
+        SCOPED_TRACE(WideToUtf8(step.focused->Name()));
         input::Keys(step.keys);
         EXPECT_TRUE(step.focused->Focused());
         if (dynamic_cast<const TEdit*>(step.focused)) {
