@@ -23,7 +23,8 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# objdump -p: a "DLL Name: X" line, then one "<vma> <hint> <name>" line per import by name.
+# objdump -p: a "DLL Name: X" line, then a line per import that starts with its address and
+# ends with its name (binutils 2.40 puts "<hint> <name>" between, 2.44 "<ordinal> <hint> <name>").
 string(REPLACE "\n" ";" dump "${dump}")
 set(dll "")
 set(needed 0)
@@ -33,7 +34,7 @@ foreach(line IN LISTS dump)
     string(TOLOWER "${CMAKE_MATCH_1}" dll)
   elseif(line STREQUAL "")
     set(dll "")
-  elseif(dll AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+ +([A-Za-z_][A-Za-z0-9_@]*)$")
+  elseif(dll AND line MATCHES "^\t[0-9a-f]+[ \t].* ([A-Za-z_][A-Za-z0-9_@]*)$")
     set(key "${dll}/${CMAKE_MATCH_1}")
     if(NOT DEFINED "since_${key}")
       string(APPEND unknown " ${key}")
