@@ -64,9 +64,9 @@ chroot "$FRESH" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/
   bash -c 'cd /root/corvane && bash .ci/run' </dev/null >>"$LOG" 2>&1 || status=$?
 end=$(date +%s)
 
-chroot "$FRESH" sh -c 'wine --version; i686-w64-mingw32-g++-win32 --version | head -1; cmake --version | head -1' \
+chroot "$FRESH" sh -c 'wine --version; echo "mingw-w64 GCC $(i686-w64-mingw32-g++-win32 -dumpfullversion)"; cmake --version | head -1' \
   2>/dev/null | sed 's/^/fresh-machine: /' || true
-grep -E 'tests passed|tests failed|The following tests FAILED|Not Run|Skipped|^\s+[0-9]+ - ' "$LOG" || true
+grep -E 'tests passed|tests failed|The following tests FAILED|Not Run|Skipped|SKIPPED|^\s+[0-9]+ - ' "$LOG" || true
 printf 'fresh-machine: %s on %s after %d min %02d s (set-up included)\n' \
   "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" "$RELEASE" \
   $(((end - start) / 60)) $(((end - start) % 60))
