@@ -67,6 +67,10 @@ end=$(date +%s)
 chroot "$FRESH" sh -c 'wine --version; echo "mingw-w64 GCC $(i686-w64-mingw32-g++-win32 -dumpfullversion)"; cmake --version | head -1' \
   2>/dev/null | sed 's/^/fresh-machine: /' || true
 grep -E 'tests passed|tests failed|The following tests FAILED|Not Run|Skipped|SKIPPED|^\s+[0-9]+ - ' "$LOG" || true
+# ctest counts an executable as passed when GoogleTest skipped some of its tests: count those.
+skipped=$(cat "$FRESH"/root/corvane/build/*/Testing/Temporary/LastTest.log 2>/dev/null |
+  grep -cE '^\[  SKIPPED \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+ \(' || true)
+echo "fresh-machine: $skipped tests skipped by GoogleTest"
 printf 'fresh-machine: %s on %s after %d min %02d s (set-up included)\n' \
   "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")" "$RELEASE" \
   $(((end - start) / 60)) $(((end - start) % 60))
