@@ -64,7 +64,7 @@ chroot "$FRESH" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/
   bash -c 'cd /root/corvane && bash .ci/run' </dev/null >>"$LOG" 2>&1 || status=$?
 end=$(date +%s)
 
-chroot "$FRESH" sh -c 'wine --version; echo "mingw-w64 GCC $(i686-w64-mingw32-g++-win32 -dumpfullversion)"; cmake --version | head -1' \
+chroot "$FRESH" sh -c 'wine --version; dpkg-query -W g++-mingw-w64-i686-win32 mingw-w64-common; cmake --version | head -1' \
   2>/dev/null | sed 's/^/fresh-machine: /' || true
 grep -E 'tests passed|tests failed|The following tests FAILED|Not Run|Skipped|SKIPPED|^\s+[0-9]+ - ' "$LOG" || true
 # ctest counts an executable as passed when GoogleTest skipped some of its tests: count those.
