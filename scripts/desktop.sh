@@ -11,16 +11,20 @@ DESKTOP_PIDS=""
 # fails too, the error names what it is for ($1, e.g. "lane 3") and quotes the server's or the
 # window manager's own output.
 start_desktop() {
-  local what="${1:-the desktop}" attempt
+  local what="${1:-the desktop}" attempt status=1
+  DESKTOP_FAILED=""
   for attempt in 1 2; do
-    try_desktop && return 0
+    try_desktop && { status=0; break; }
     [ $attempt -eq 1 ] && echo "desktop: $what: $DESKTOP_ERROR; trying once more" >&2
   done
-  echo "desktop: $what: $DESKTOP_ERROR" >&2
-  return 1
+  # A failed attempt's X server lives until now, so that the second one takes another number.
+  kill $DESKTOP_FAILED 2>/dev/null || true
+  [ $status -eq 0 ] || echo "desktop: $what: $DESKTOP_ERROR" >&2
+  return $status
 }
 
-# One attempt of start_desktop; on failure ends what it started and sets DESKTOP_ERROR.
+# One attempt of start_desktop; on failure ends the window manager, leaves the X server in
+# DESKTOP_FAILED and sets DESKTOP_ERROR.
 try_desktop() {
   local display_file log xvfb wm i
   display_file=$(mktemp)
@@ -55,7 +59,8 @@ try_desktop() {
   DESKTOP_ERROR="the window manager did not start on $DESKTOP_DISPLAY"
   if kill -0 $wm 2>/dev/null; then DESKTOP_ERROR="$DESKTOP_ERROR within 30 s"; else DESKTOP_ERROR="$DESKTOP_ERROR (it exited)"; fi
   [ -s "$log" ] && DESKTOP_ERROR="$DESKTOP_ERROR; openbox said: $(tail -n 5 "$log" | tr '\n' ' ')"
-  kill $wm $xvfb 2>/dev/null || true
+  kill $wm 2>/dev/null || true
+  DESKTOP_FAILED="$DESKTOP_FAILED $xvfb"
   rm -f "$log"
   return 1
 }
