@@ -6,23 +6,62 @@ DESKTOP_PIDS=""
 
 # Starts Xvfb on a display number that it picks itself, and openbox on it; sets DESKTOP_DISPLAY.
 # With no window manager, Wine waits about 2 s for one on every hide and destroy of a top-level
-# window, and no title bar is on the screen.
+# window, and no title bar is on the screen. On a busy machine either can be slow to come up:
+# each gets 30 s, and a desktop that does not come up is made once more. When the second one
+# fails too, the error names what it is for ($1, e.g. "lane 3") and quotes the server's or the
+# window manager's own output.
 start_desktop() {
-  local display_file i
+  local what="${1:-the desktop}" attempt status=1
+  DESKTOP_FAILED=""
+  for attempt in 1 2; do
+    try_desktop && { status=0; break; }
+    [ $attempt -eq 1 ] && echo "desktop: $what: $DESKTOP_ERROR; trying once more" >&2
+  done
+  # A failed attempt's X server lives until now, so that the second one takes another number.
+  kill $DESKTOP_FAILED 2>/dev/null || true
+  [ $status -eq 0 ] || echo "desktop: $what: $DESKTOP_ERROR" >&2
+  return $status
+}
+
+# One attempt of start_desktop; on failure ends the window manager, leaves the X server in
+# DESKTOP_FAILED and sets DESKTOP_ERROR.
+try_desktop() {
+  local display_file log xvfb wm i
   display_file=$(mktemp)
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >/dev/null 2>&1 &
-  DESKTOP_PIDS="$DESKTOP_PIDS $!"
-  for i in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-  DESKTOP_DISPLAY=":$(head -n 1 "$display_file")"
-  rm -f "$display_file"
-  DISPLAY="$DESKTOP_DISPLAY" openbox --sm-disable >/dev/null 2>&1 &
-  DESKTOP_PIDS="$DESKTOP_PIDS $!"
-  # A window manager announces itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK).
-  for i in $(seq 100); do
-    DISPLAY="$DESKTOP_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+  log=$(mktemp)
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >"$log" 2>&1 &
+  xvfb=$!
+  for i in $(seq 300); do
+    [ -s "$display_file" ] && break
+    kill -0 $xvfb 2>/dev/null || break
     sleep 0.1
   done
-  echo "desktop: the window manager did not start on $DESKTOP_DISPLAY" >&2
+  if [ ! -s "$display_file" ]; then
+    kill $xvfb 2>/dev/null || true
+    DESKTOP_ERROR="Xvfb did not start: $(tail -n 5 "$log" | tr '\n' ' ')"
+    rm -f "$display_file" "$log"
+    return 1
+  fi
+  DESKTOP_DISPLAY=":$(head -n 1 "$display_file")"
+  rm -f "$display_file"
+  DISPLAY="$DESKTOP_DISPLAY" openbox --sm-disable >"$log" 2>&1 &
+  wm=$!
+  # A window manager announces itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK).
+  for i in $(seq 300); do
+    if DISPLAY="$DESKTOP_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      DESKTOP_PIDS="$DESKTOP_PIDS $xvfb $wm"
+      rm -f "$log"
+      return 0
+    fi
+    kill -0 $wm 2>/dev/null || break
+    sleep 0.1
+  done
+  DESKTOP_ERROR="the window manager did not start on $DESKTOP_DISPLAY"
+  if kill -0 $wm 2>/dev/null; then DESKTOP_ERROR="$DESKTOP_ERROR within 30 s"; else DESKTOP_ERROR="$DESKTOP_ERROR (it exited)"; fi
+  [ -s "$log" ] && DESKTOP_ERROR="$DESKTOP_ERROR; openbox said: $(tail -n 5 "$log" | tr '\n' ' ')"
+  kill $wm 2>/dev/null || true
+  DESKTOP_FAILED="$DESKTOP_FAILED $xvfb"
+  rm -f "$log"
   return 1
 }
 
@@ -100,7 +139,7 @@ start_lanes() {
       for reg in "$prepared"/*.reg; do cp --remove-destination "$reg" "$lane/prefix/"; done
       touch "$lane/prefix/$PREFIX_SETTINGS"
     fi
-    start_desktop
+    start_desktop "lane $n"
     printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" >"$LANES_DIR/$n.env"
   done
 }

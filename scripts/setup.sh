@@ -20,8 +20,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
   fi
-  as_root apt-get update -q
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Another install may hold the dpkg lock (common just after boot): wait for it, not fail.
+  wait_lock=(-o DPkg::Lock::Timeout=600)
+  as_root apt-get "${wait_lock[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive as_root apt-get "${wait_lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then

@@ -5,6 +5,7 @@
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
+#include "support/Metrics.h"
 #include <algorithm>
 
 namespace {
@@ -128,32 +129,44 @@ TEST_F(DetailPaneTest, SplitterSetsTheListHeightAndHidingKeepsIt) {
 
 // The most the list gets is the client height less 30 and less every other top- and
 // bottom-aligned strip, the hidden folded toolbar, the splitter and, once folded, the
-// hidden toolbar included: folding does not change it.
+// hidden toolbar included: folding does not change it. The least is 30. Under the classic
+// metrics a 447-pixel window has the designed 401-pixel client area, so the most is 292.
 TEST_F(DetailPaneTest, SplitterStopsAtItsLimits) {
+    enum Limit { kMost, kLeast };
     const struct {
         const char* name;
         bool folded;
         int windowHeight;
         int dy;
-        int expected;  // list height
+        Limit limit;
     } drags[] = {
-        {"far up", false, 447, -400, 401 - 30 - kOtherStrips},
-        {"far down", false, 447, 300, 30},
-        {"far up, folded", true, 447, -400, 401 - 30 - kOtherStrips},
-        {"far down, taller window", false, 647, 300, 30},
-        {"far up, taller window", false, 647, -600, 601 - 30 - kOtherStrips},
+        {"far up", false, 447, -400, kMost},
+        {"far down", false, 447, 300, kLeast},
+        {"far up, folded", true, 447, -400, kMost},
+        {"far down, taller window", false, 647, 300, kLeast},
+        {"far up, taller window", false, 647, -600, kMost},
     };
-    for (const auto& drag : drags) {
-        SCOPED_TRACE(drag.name);
-        if (drag.folded != form().pnlSleepBar.Visible()) {
-            if (drag.folded) form().Image1Click(nullptr);
-            else form().Image2Click(nullptr);
+    for (const auto& metrics : fixture::kFrameMetrics) {
+        SCOPED_TRACE(metrics.name);
+        fixture::ScopedFrameMetrics set(metrics);
+        RecreateForm();
+        for (const auto& drag : drags) {
+            SCOPED_TRACE(drag.name);
+            if (drag.folded != form().pnlSleepBar.Visible()) {
+                if (drag.folded) form().Image1Click(nullptr);
+                else form().Image2Click(nullptr);
+            }
+            Resize(569, drag.windowHeight);
+            const int h = ClientHeight();
+            ASSERT_EQ(h, fixture::ClientSizeOfFramedWindow(569, drag.windowHeight).cy);
+            if (metrics.classic) {
+                ASSERT_EQ(h, drag.windowHeight - 447 + 401);
+            }
+            DragSplitter(drag.dy);
+            EXPECT_EQ(form().pnlBottom.Height(), drag.limit == kMost ? h - 30 - kOtherStrips : 30);
+            EXPECT_EQ(form().pnlBottom.BoundsRect().bottom, form().Panel7.Top());
+            EXPECT_EQ(form().Splitter1.BoundsRect().bottom, form().pnlBottom.Top());
         }
-        Resize(569, drag.windowHeight);
-        DragSplitter(drag.dy);
-        EXPECT_EQ(form().pnlBottom.Height(), drag.expected);
-        EXPECT_EQ(form().pnlBottom.BoundsRect().bottom, form().Panel7.Top());
-        EXPECT_EQ(form().Splitter1.BoundsRect().bottom, form().pnlBottom.Top());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
+#include "support/Metrics.h"
 
 namespace {
 
@@ -24,30 +25,46 @@ void ExpectBounds(const std::vector<Expected>& table) {
     }
 }
 
+// The outer size is the designed one under any metrics; the client area is what the frame
+// leaves of it, and the strips keep their heights while the tree's pane takes the rest. Under
+// the classic metrics that is the designed 561 x 401 with the strips where they were designed.
 TEST_F(LayoutTest, ClientAreaAndStripsAtStart) {
-    RECT client;
-    ::GetClientRect(form().Handle(), &client);
-    EXPECT_EQ(client.right, 561);
-    EXPECT_EQ(client.bottom, 401);
-    EXPECT_EQ(form().Width(), 569);
-    EXPECT_EQ(form().Height(), 447);
-    auto& f = form();
-    ExpectBounds({
-        {"Panel4", &f.Panel4, {0, 0, 561, 33}},
-        {"Panel2", &f.Panel2, {0, 33, 561, 219}},
-        {"Panel3", &f.Panel3, {0, 0, 561, 17}},
-        {"TreeView1", &f.TreeView1, {0, 17, 561, 186}},
-        {"Panel6", &f.Panel6, {0, 219, 561, 233}},
-        {"Splitter1", &f.Splitter1, {0, 233, 561, 236}},
-        {"pnlBottom", &f.pnlBottom, {0, 236, 561, 384}},
-        {"lsvClass", &f.lsvClass, {0, 0, 561, 148}},
-        {"Panel7", &f.Panel7, {0, 384, 561, 401}},
-        {"Panel8", &f.Panel8, {0, 0, 32, 17}},
-        {"Panel1", &f.Panel1, {32, 0, 116, 17}},
-        {"PaintBox1", &f.PaintBox1, {1, 1, 83, 16}},
-        {"pnlMsg", &f.pnlMsg, {116, 0, 469, 17}},
-        {"StatusBar1", &f.StatusBar1, {472, 0, 561, 17}},
-    });
+    for (const auto& metrics : fixture::kFrameMetrics) {
+        SCOPED_TRACE(metrics.name);
+        fixture::ScopedFrameMetrics set(metrics);
+        RecreateForm();
+        auto& f = form();
+        EXPECT_EQ(f.Width(), 569);
+        EXPECT_EQ(f.Height(), 447);
+        RECT client;
+        ::GetClientRect(f.Handle(), &client);
+        const SIZE framed = fixture::ClientSizeOfFramedWindow(569, 447);
+        EXPECT_EQ(client.right, framed.cx);
+        EXPECT_EQ(client.bottom, framed.cy);
+        if (metrics.classic) {
+            EXPECT_EQ(client.right, 561);
+            EXPECT_EQ(client.bottom, 401);
+        } else {
+            EXPECT_LT(client.bottom, 401) << "the caption is no taller than the classic one";
+        }
+        const int w = client.right, h = client.bottom;
+        ExpectBounds({
+            {"Panel4", &f.Panel4, {0, 0, w, 33}},
+            {"Panel2", &f.Panel2, {0, 33, w, h - 182}},
+            {"Panel3", &f.Panel3, {0, 0, w, 17}},
+            {"TreeView1", &f.TreeView1, {0, 17, w, h - 215}},
+            {"Panel6", &f.Panel6, {0, h - 182, w, h - 168}},
+            {"Splitter1", &f.Splitter1, {0, h - 168, w, h - 165}},
+            {"pnlBottom", &f.pnlBottom, {0, h - 165, w, h - 17}},
+            {"lsvClass", &f.lsvClass, {0, 0, w, 148}},
+            {"Panel7", &f.Panel7, {0, h - 17, w, h}},
+            {"Panel8", &f.Panel8, {0, 0, 32, 17}},
+            {"Panel1", &f.Panel1, {32, 0, 116, 17}},
+            {"PaintBox1", &f.PaintBox1, {1, 1, 83, 16}},
+            {"pnlMsg", &f.pnlMsg, {116, 0, 469, 17}},
+            {"StatusBar1", &f.StatusBar1, {w - 89, 0, w, 17}},
+        });
+    }
 }
 
 // Only the tree pane changes height; every strip follows the width.

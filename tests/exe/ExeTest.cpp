@@ -4,6 +4,7 @@
 #include "ui/Types.h"
 #include "winsys/Gdi.h"
 #include "winsys/WinSys.h"
+#include "FirstWindows.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,78 +35,25 @@ using unique_hicon = winsys::unique_any<HICON, ::DestroyIcon>;
 constexpr WORD Version(int major, int minor) { return static_cast<WORD>(major << 8 | minor); }
 std::string VersionText(WORD v) { return std::to_string(v >> 8) + "." + std::to_string(v & 0xFF); }
 
-// The first Windows NT release that exports each function Corvane.exe imports, from its own
-// build or from the posix thread model's runtime; Windows 2000 (5.0) where the documentation
-// names nothing older, NT 4.0 for anything at least that old. The x64-only exports came with
-// the first x64 Windows, XP x64 and Server 2003 (5.2). Only these DLLs are expected: all are
-// part of Windows.
-struct Since {
-    const char* dll;
-    WORD version;
-    std::vector<const char*> functions;
-};
-// clang-format off
-const Since kSince[] = {
-    {"KERNEL32.dll", Version(4, 0),
-     {"CloseHandle", "CreateEventA", "CreateSemaphoreA", "CreateSemaphoreW", "DeleteCriticalSection",
-      "DuplicateHandle", "EnterCriticalSection", "FreeLibrary", "GetCurrentProcess", "GetCurrentProcessId",
-      "GetCurrentThread", "GetCurrentThreadId", "GetHandleInformation", "GetLastError", "GetModuleFileNameA",
-      "GetModuleHandleA", "GetModuleHandleW", "GetProcAddress", "GetProcessAffinityMask", "GetStartupInfoW",
-      "GetSystemTimeAsFileTime", "GetThreadContext", "GetThreadPriority", "InitializeCriticalSection",
-      "IsDebuggerPresent", "LeaveCriticalSection", "LoadLibraryA", "LoadLibraryW", "MultiByteToWideChar",
-      "OpenProcess", "OutputDebugStringA", "RaiseException", "ReleaseSemaphore", "ResetEvent", "ResumeThread",
-      "SetEvent", "SetLastError", "SetProcessAffinityMask", "SetThreadContext", "SetThreadPriority",
-      "SetUnhandledExceptionFilter", "Sleep", "SuspendThread", "TlsAlloc", "TlsFree", "TlsGetValue", "TlsSetValue",
-      "TryEnterCriticalSection", "VirtualProtect", "VirtualQuery", "WaitForMultipleObjects", "WaitForSingleObject",
-      "WideCharToMultiByte", "lstrcmpiW"}},
-    {"KERNEL32.dll", Version(5, 0), {"IsDBCSLeadByteEx"}},
-    {"KERNEL32.dll", Version(5, 1),
-     {"AddVectoredExceptionHandler", "GetModuleHandleExW", "RemoveVectoredExceptionHandler", "RtlCaptureContext"}},
-    {"KERNEL32.dll", Version(5, 2),
-     {"RtlLookupFunctionEntry", "RtlUnwindEx", "RtlVirtualUnwind", "__C_specific_handler"}},
-    {"KERNEL32.dll", Version(6, 0), {"GetTickCount64"}},
-    {"USER32.dll", Version(4, 0),
-     {"AdjustWindowRectEx", "AppendMenuW", "BeginPaint", "CallWindowProcW", "CopyImage", "CreateMenu",
-      "CreatePopupMenu", "CreateWindowExW", "DefWindowProcW", "DestroyMenu", "DestroyWindow", "DispatchMessageW",
-      "DrawEdge", "DrawFocusRect", "DrawFrameControl", "DrawTextW", "EnableMenuItem", "EnableWindow", "EndPaint",
-      "EnumChildWindows", "EnumThreadWindows", "EnumWindows", "EqualRect", "FrameRect", "GetActiveWindow",
-      "GetClassInfoExW", "GetClassInfoW", "GetClassNameA", "GetClassNameW", "GetClientRect", "GetCursorPos",
-      "GetDC", "GetFocus", "GetKeyState", "GetMenu", "GetParent", "GetPropW", "GetSysColor", "GetSysColorBrush",
-      "GetSystemMetrics", "GetWindowDC", "GetWindowLongW", "GetWindowRect", "GetWindowTextA",
-      "GetWindowThreadProcessId", "InflateRect",
-      "InvalidateRect", "IsChild", "IsWindow", "IsWindowEnabled", "IsWindowVisible", "KillTimer", "LoadCursorW",
-      "LoadIconW", "LoadImageW", "MapWindowPoints", "MessageBoxW", "OffsetRect", "PeekMessageW", "PostMessageW",
-      "PostQuitMessage", "PtInRect", "RedrawWindow", "RegisterClassExW", "RegisterClassW", "ReleaseCapture",
-      "ReleaseDC", "RemovePropW", "ScreenToClient", "SendMessageW", "SetActiveWindow", "SetCapture", "SetCursor",
-      "SetFocus", "SetForegroundWindow", "SetMenu", "SetPropW", "SetTimer", "SetWindowLongW", "SetWindowPos",
-      "SetWindowTextW", "ShowWindow", "TranslateMessage", "UpdateWindow", "WaitMessage", "WindowFromPoint"}},
-    {"USER32.dll", Version(5, 0), {"GetAncestor"}},
-    {"USER32.dll", Version(5, 2), {"GetWindowLongPtrW", "SetWindowLongPtrW"}},
-    {"GDI32.dll", Version(4, 0),
-     {"BitBlt", "CreateCompatibleDC", "CreateFontW", "CreatePen", "DeleteDC", "DeleteObject", "ExtTextOutW",
-      "GetDIBits", "GetObjectW", "GetStockObject", "GetTextExtentPoint32W", "GetViewportOrgEx", "IntersectClipRect",
-      "Polyline", "RestoreDC", "SaveDC", "SelectObject", "SetBkColor", "SetBkMode", "SetDIBitsToDevice", "SetROP2",
-      "SetTextColor", "SetViewportOrgEx", "StretchBlt", "TextOutW"}},
-    {"COMCTL32.dll", Version(4, 0), {"ImageList_AddMasked", "ImageList_Create", "ImageList_Destroy"}},
-    {"COMCTL32.dll", Version(5, 0), {"InitCommonControlsEx"}},
-    {"SHELL32.dll", Version(4, 0), {"ShellExecuteA"}},
-    {"msvcrt.dll", Version(4, 0),
-     {"__mb_cur_max", "__p__commode", "__p__fmode", "__p__wcmdln", "__set_app_type", "__setusermatherr",
-      "__wgetmainargs", "__winitenv", "_amsg_exit", "_beginthreadex", "_cexit", "_close", "_commode", "_endthreadex",
-      "_errno", "_fmode", "_initterm", "_iob", "_onexit", "_read", "_setjmp", "_setjmp3", "_strdup", "_ultoa",
-      "_wcmdln", "abort", "atoi", "calloc", "exit", "fprintf", "fputc", "fputs", "free", "fwrite", "localeconv",
-      "longjmp", "malloc", "memchr", "memcmp", "memcpy", "memmove", "memset", "printf", "realloc", "setlocale",
-      "signal", "strchr", "strcmp", "strerror", "strlen", "strncmp", "strtoul", "vfprintf", "wcslen"}},
-    {"msvcrt.dll", Version(5, 1), {"___lc_codepage_func", "___mb_cur_max_func", "__iob_func"}},
-};
-// clang-format on
-
-// The first Windows with dll!function, or 0 when the table does not know it.
+// The first Windows of dll!function as cmake/first-windows.txt gives it (see there), or 0 when
+// the table does not know it.
 WORD FirstWindowsWith(const std::string& dll, const std::string& function) {
-    for (const auto& since : kSince)
-        if (::lstrcmpiA(since.dll, dll.c_str()) == 0)
-            for (const char* f : since.functions)
-                if (function == f) return since.version;
+    std::istringstream table(kFirstWindowsTable);
+    std::string group;
+    WORD version = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        if (line[0] != ' ') {
+            int major = 0, minor = 0;
+            char dot = 0;
+            words >> group >> major >> dot >> minor;
+            version = Version(major, minor);
+            continue;
+        }
+        for (std::string name; words >> name;)
+            if (name == function && ::lstrcmpiA(group.c_str(), dll.c_str()) == 0) return version;
+    }
     return 0;
 }
 

@@ -14,6 +14,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
     TMainForm& form() { return *MainForm; }
+    // A fresh main window in place of the current one, made under the metrics now in force;
+    // through the fixture's own TearDown and SetUp where it has them.
+    void RecreateForm() {
+        TearDown();
+        SetUp();
+    }
     // Waits for the first tree pass that FormCreate scheduled.
     void WaitForTree();
     // Refresh, then the pass it schedules: the tree lists the windows that exist now.

@@ -1,0 +1,60 @@
+# cmake -DEXE=<linked exe> -DOBJDUMP=<objdump> -DTABLE=<first-windows.txt> -DOUT=<file> -P WindowsVersion.cmake
+# Writes to OUT the linker options that state, as the subsystem and operating-system versions,
+# the oldest Windows that has every function EXE imports: the newest first version in TABLE
+# among them. A function that TABLE lacks stops the build.
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+
+file(STRINGS ${TABLE} lines)
+set(dll "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  elseif(line MATCHES "^([^ ]+) ([0-9]+)\\.([0-9]+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+    math(EXPR version "${CMAKE_MATCH_2} * 256 + ${CMAKE_MATCH_3}")
+  else()
+    string(STRIP "${line}" names)
+    string(REPLACE " " ";" names "${names}")
+    foreach(name IN LISTS names)
+      if(name)
+        set("since_${dll}/${name}" ${version})
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+# objdump -p: a "DLL Name: X" line, then a line per import that starts with its address and
+# ends with its name (binutils 2.40 puts "<hint> <name>" between, 2.44 "<ordinal> <hint> <name>").
+string(REPLACE "\n" ";" dump "${dump}")
+set(dll "")
+set(needed 0)
+set(unknown "")
+foreach(line IN LISTS dump)
+  if(line MATCHES "DLL Name: (.+)$")
+    string(TOLOWER "${CMAKE_MATCH_1}" dll)
+  elseif(line STREQUAL "")
+    set(dll "")
+  elseif(dll AND line MATCHES "^\t[0-9a-f]+[ \t].* ([A-Za-z_][A-Za-z0-9_@]*)$")
+    set(key "${dll}/${CMAKE_MATCH_1}")
+    if(NOT DEFINED "since_${key}")
+      string(APPEND unknown " ${key}")
+    elseif(${since_${key}} GREATER needed)
+      set(needed ${since_${key}})
+    endif()
+  endif()
+endforeach()
+if(unknown)
+  message(FATAL_ERROR "${EXE} imports what ${TABLE} does not list; add each with the first Windows that "
+                      "has it:${unknown}")
+endif()
+if(needed EQUAL 0)
+  message(FATAL_ERROR "no imports read from ${EXE}")
+endif()
+
+math(EXPR major "${needed} / 256")
+math(EXPR minor "${needed} % 256")
+set(options "-Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor} ")
+string(APPEND options "-Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}\n")
+# Rewritten only when it changes, so that the exe is relinked only then.
+file(CONFIGURE OUTPUT ${OUT} CONTENT "${options}")
+message(STATUS "Corvane.exe: Windows ${major}.${minor}, the oldest that has every import")
