@@ -13,7 +13,7 @@ flags=(--target=i686-w64-mingw32 -std=c++20 -nostdinc++)
 for d in "${cxx_dirs[@]}"; do flags+=(-isystem "$d"); done
 flags+=(-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601
         -Isrc -Itests -isystem /usr/src/googletest/googletest/include)
-if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files 'src/*.cpp' 'bench/*.cpp'); fi
+if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files 'src/*.cpp' 'bench/*.cpp' 'tests/*.cpp'); fi
 [ ${#files[@]} -gt 0 ] || { echo "check-tidy: no sources found" >&2; exit 1; }
 export CLANG_TIDY_FLAGS="${flags[*]}"
 start=$EPOCHREALTIME

@@ -49,6 +49,7 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     std::vector<std::vector<COLORREF>> samples;
     fixture::BackgroundSampler sampler(3, [&] {
         std::vector<COLORREF> row;
+        row.reserve(where.size());
         for (POINT pt : where) row.push_back(fixture::ScreenPixel(pt));
         samples.push_back(std::move(row));
         return true;

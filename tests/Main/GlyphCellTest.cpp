@@ -5,7 +5,6 @@
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include <commctrl.h>
-#include <cstring>
 
 namespace {
 
@@ -26,8 +25,7 @@ const Control kControls[] = {
          f.TreeView1.Clear();
          HTREEITEM node = f.TreeView1.AddChild(nullptr, text);
          RECT cell{};
-         std::memcpy(&cell, &node, sizeof node);  // TVM_GETITEMRECT takes the item in the rectangle
-         ::SendMessageW(f.TreeView1.Handle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&cell));
+         TreeView_GetItemRect(f.TreeView1.Handle(), node, &cell, TRUE);
          return cell;
      }},
     {"capture list", [](TMainForm& f) { return f.lsvClass.Handle(); },

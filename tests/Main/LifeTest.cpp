@@ -32,7 +32,7 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
     input::Click(Centre(f.btnStart));
     for (auto [wnd, rows] : {std::pair{a.get(), 1}, {b.get(), 2}}) {
         input::MoveCursor(Centre(wnd));
-        ASSERT_TRUE(PumpUntil([&f, rows] { return f.lsvClass.Count() == rows; }, 3000)) << rows;
+        ASSERT_TRUE(PumpUntil([&f, rows = rows] { return f.lsvClass.Count() == rows; }, 3000)) << rows;
     }
     fixture::PumpFor(1000);  // the last flash ends
     input::Click(Centre(f.btnEnd));

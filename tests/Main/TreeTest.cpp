@@ -211,7 +211,7 @@ TEST_F(TreeTest, RefusedNodeStopsThePassAndKeepsTheNodesAdded) {
     WaitForTree();
     Desktop d;
     std::vector<std::string> errors;
-    Application->OnException = [&errors](TObject*, std::exception_ptr error) {
+    Application->OnException = [&errors](TObject*, const std::exception_ptr& error) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {

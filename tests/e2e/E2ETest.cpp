@@ -121,6 +121,7 @@ protected:
     }
     static std::vector<std::string> Row(int row) {
         std::vector<std::string> texts;
+        texts.reserve(5);
         for (int column = 0; column < 5; ++column) texts.push_back(remote->ListText(list, row, column));
         return texts;
     }

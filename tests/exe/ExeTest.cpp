@@ -151,7 +151,7 @@ TEST_F(ExeHeader, StatesTheOldestWindowsThatHasEveryImport) {
         EXPECT_NE(since, 0) << dll << "!" << function
                             << " is not in the table: add it with the first Windows that has it";
         needed = std::max(needed, since);
-        if (since > stated) lacking += "\n  " + dll + "!" + function + " (from " + VersionText(since) + ")";
+        if (since > stated) lacking.append("\n  ").append(dll).append("!").append(function).append(" (from ").append(VersionText(since)).append(")");
     }
     EXPECT_TRUE(lacking.empty()) << "the header states Windows " << VersionText(stated)
                                  << ", which lacks these imports:" << lacking;
@@ -174,7 +174,7 @@ TEST_F(ExeHeader, AslrDepAndStripped) {
         // Long section names, such as those of the DWARF sections, point into the symbol table.
         const char* chars = reinterpret_cast<const char*>(section.Name);
         const std::string name(chars, strnlen(chars, IMAGE_SIZEOF_SHORT_NAME));
-        EXPECT_TRUE(name.rfind(".debug", 0) != 0 && name.rfind("/", 0) != 0) << "section " << name;
+        EXPECT_TRUE(name.rfind(".debug", 0) != 0 && name.rfind('/', 0) != 0) << "section " << name;
     }
 }
 

@@ -135,6 +135,7 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
 // Runs action while another thread watches screen pixels; true if any of them changed.
 bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<void()>& action) {
     std::vector<COLORREF> before;
+    before.reserve(points.size());
     for (POINT p : points) before.push_back(fixture::ScreenPixel(p));
     std::atomic<bool> changed{false};
     fixture::BackgroundSampler watcher(10, [&] {

@@ -28,8 +28,8 @@ INPUT MouseAt(POINT pt, DWORD flags) {
     // Absolute coordinates are in 1/65536 of the screen; rounding up lands on the pixel itself.
     const long long w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT in = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags);
-    in.mi.dx = static_cast<LONG>((pt.x * 65536 + w - 1) / w);
-    in.mi.dy = static_cast<LONG>((pt.y * 65536 + h - 1) / h);
+    in.mi.dx = static_cast<LONG>((pt.x * 65536LL + w - 1) / w);
+    in.mi.dy = static_cast<LONG>((pt.y * 65536LL + h - 1) / h);
     return in;
 }
 

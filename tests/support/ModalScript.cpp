@@ -1,5 +1,6 @@
 #include "support/ModalScript.h"
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace fixture {
 
@@ -15,7 +16,7 @@ ModalScript::~ModalScript() {
 }
 
 ModalScript::Step ModalScript::Do(std::function<void()> action) {
-    return [action] {
+    return [action = std::move(action)] {
         action();
         return true;
     };

@@ -18,11 +18,11 @@ TEST(GdiOwnerTest, MovedOwnersFreeEachHandleExactlyOnce) {
     {
         Owner a(1);
         Owner b(std::move(a));
-        EXPECT_FALSE(a);
+        EXPECT_FALSE(a);  // NOLINT(bugprone-use-after-move): the moved-from owner is checked empty
         EXPECT_EQ(b.get(), 1);
         Owner c(2);
         c = std::move(b);  // frees 2, takes 1
-        EXPECT_FALSE(b);
+        EXPECT_FALSE(b);  // NOLINT(bugprone-use-after-move): the moved-from owner is checked empty
         EXPECT_EQ(c.get(), 1);
         auto& self = c;
         c = std::move(self);
@@ -50,11 +50,11 @@ TEST(HandleOwnerTest, ARecordIsReleasedWholeWithItsOwnContext) {
     {
         PairOwner a({10, 1});
         PairOwner b(std::move(a));
-        EXPECT_FALSE(a);
+        EXPECT_FALSE(a);  // NOLINT(bugprone-use-after-move): the moved-from owner is checked empty
         EXPECT_EQ(b.get(), 1);
         PairOwner c({20, 2});
         c = std::move(b);  // releases {20, 2}, takes {10, 1}
-        EXPECT_FALSE(b);
+        EXPECT_FALSE(b);  // NOLINT(bugprone-use-after-move): the moved-from owner is checked empty
         EXPECT_EQ(c.get(), 1);
         PairOwner d({30, 3});
         const Paired given = d.release();  // given up, never released
@@ -112,7 +112,7 @@ TEST(GdiOwnerTest, ResetDeletesThePen) {
     const HPEN handle = pen.get();
     ASSERT_EQ(::GetObjectType(handle), static_cast<DWORD>(OBJ_PEN));
     winsys::unique_hpen moved(std::move(pen));
-    EXPECT_FALSE(pen);
+    EXPECT_FALSE(pen);  // NOLINT(bugprone-use-after-move): the moved-from owner is checked empty
     EXPECT_EQ(::GetObjectType(handle), static_cast<DWORD>(OBJ_PEN));
     moved.reset();
     EXPECT_EQ(::GetObjectType(handle), 0u);
