@@ -15,10 +15,14 @@ flags+=(-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0
         -Isrc -Itests -isystem /usr/src/googletest/googletest/include)
 if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files 'src/*.cpp' 'bench/*.cpp' 'tests/*.cpp'); fi
 [ ${#files[@]} -gt 0 ] || { echo "check-tidy: no sources found" >&2; exit 1; }
-export CLANG_TIDY_FLAGS="${flags[*]}"
 start=$EPOCHREALTIME
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+generated=$(mktemp -d)
+trap 'rm -rf "$out" "$generated"' EXIT
+# The header that the build generates for tests/exe, made here since this runs before the build.
+cmake -DOUT_DIR="$generated" -P cmake/FirstWindowsHeader.cmake
+flags+=(-I"$generated")
+export CLANG_TIDY_FLAGS="${flags[*]}"
 # One clang-tidy per file; findings and clang's errors go to its standard output.
 printf '%s\n' "${files[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} \
   sh -c 'clang-tidy --quiet "$1" -- $CLANG_TIDY_FLAGS 2>/dev/null' sh {} >"$out" || status=$?
