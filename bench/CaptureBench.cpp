@@ -103,7 +103,7 @@ int main() {
 
     std::printf("capture step without the flash, median of %d steps, in microseconds\n", kSteps);
     std::printf("%8s %14s %14s\n", "rows", "capture step", "bare insert");
-    for (int rows : {1, 1000, 10000}) {
+    for (int rows : {1, 1000, 10000, 100000}) {
         const double step = CaptureStep(*MainForm, rows);
         const double insert = BareInsert(bare, rows);
         std::printf("%8d %14.0f %14.0f\n", rows, step, insert);
