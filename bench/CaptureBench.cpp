@@ -33,7 +33,7 @@ void SetTexts(HWND list, int row, const char* const (&texts)[5]) {
 
 constexpr const char* kRow[5] = {"", "SysTreeView32", "00010086", "", "TPanel"};
 
-// Fills a list with rows rows of the kind a capture gives.
+// Fills a bare list with rows rows of the kind a capture gives.
 void Fill(HWND list, int rows) {
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
@@ -41,11 +41,22 @@ void Fill(HWND list, int rows) {
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
+// Grows the capture list to rows rows of that kind, through the list's own calls.
+void Grow(TListView& list, int rows) {
+    ::SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
+    for (int row = list.Count(); row < rows; ++row) {
+        list.InsertRow(row, kRow[0]);
+        for (int column = 1; column < 5; ++column) list.SetSubItem(row, column, kRow[column]);
+    }
+    ::SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
+}
+
 constexpr int kSteps = 10;
 
-// Microseconds per capture step, starting from a list of rows - 1 rows.
+// Microseconds per capture step, starting from a list of rows - 1 rows (or the rows that the
+// steps before left, when more).
 double CaptureStep(TMainForm& form, int rows) {
-    Fill(form.lsvClass.Handle(), rows - 1);
+    Grow(form.lsvClass, rows - 1);
     Pump();
     std::vector<double> times;
     for (int i = 0; i < kSteps; ++i) {
