@@ -4,6 +4,7 @@
 #include "support/Stopwatch.h"
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +71,22 @@ double CaptureStep(TMainForm& form, int rows) {
     return Median(times);
 }
 
+// Microseconds for what the step costs once the list scrolls, however many rows it holds: the
+// repaint of the main window, and the list's vertical scroll bar set to its own range again,
+// which the list does for every new row (SetScrollInfo redraws a shown bar at once).
+std::pair<double, double> Constants(TMainForm& form) {
+    HWND list = form.lsvClass.Handle();
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+    ::GetScrollInfo(list, SB_VERT, &info);
+    std::vector<double> repaints, bars;
+    for (int i = 0; i < kSteps; ++i) {
+        repaints.push_back(stopwatch::SecondsFor([&] { form.Repaint(); }) * 1e6);
+        bars.push_back(stopwatch::SecondsFor([&] { ::SetScrollInfo(list, SB_VERT, &info, TRUE); }) * 1e6);
+    }
+    Pump();
+    return {Median(repaints), Median(bars)};
+}
+
 // Microseconds per inserted row of five texts at the top of a bare list of rows - 1 rows.
 double BareInsert(HWND list, int rows) {
     Fill(list, rows - 1);
@@ -113,11 +130,12 @@ int main() {
     }
 
     std::printf("capture step without the flash, median of %d steps, in microseconds\n", kSteps);
-    std::printf("%8s %14s %14s\n", "rows", "capture step", "bare insert");
+    std::printf("%8s %14s %14s %14s %14s\n", "rows", "capture step", "bare insert", "repaint", "scroll bar");
     for (int rows : {1, 1000, 10000, 100000}) {
         const double step = CaptureStep(*MainForm, rows);
         const double insert = BareInsert(bare, rows);
-        std::printf("%8d %14.0f %14.0f\n", rows, step, insert);
+        const auto [repaint, bar] = Constants(*MainForm);
+        std::printf("%8d %14.0f %14.0f %14.0f %14.0f\n", rows, step, insert, repaint, bar);
     }
     list.reset();
     delete MainForm;

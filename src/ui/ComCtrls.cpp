@@ -1,6 +1,7 @@
 #include "ui/ComCtrls.h"
 #include "ui/ExtCtrls.h"
 #include <algorithm>
+#include <iterator>
 
 namespace ui {
 
@@ -170,20 +171,24 @@ TListView::LastColumnRoom TListView::RoomOfLastColumn() const {
     return {client.right, ::GetScrollPos(Handle(), SB_HORZ), header.left, ColumnWidth(last)};
 }
 
-int TListView::StringWidth(const std::string& text) const {
-    return static_cast<int>(::SendMessageW(Handle(), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
-
-void TListView::Measure(int column, const std::string& text) {
+// The text as the list keeps it, in the size its fit reads it into, measured in UTF-16.
+void TListView::Measure(int row, int column) {
+    wchar_t text[260] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(std::size(text));
+    ::SendMessageW(Handle(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
     int& widest = fits_[column].widest;
-    widest = std::max(widest, StringWidth(text));
+    widest = std::max(widest, static_cast<int>(::SendMessageW(Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                                              reinterpret_cast<LPARAM>(text))));
 }
 
 // After a change of font, once: every text measured again, and the paddings learned again.
 void TListView::MeasureEveryRow() {
     for (int column = 0; column < ColumnCount(); ++column) {
         fits_[column] = {};
-        for (int row = 0; row < Count(); ++row) Measure(column, Text(row, column));
+        for (int row = 0; row < Count(); ++row) Measure(row, column);
     }
 }
 
@@ -212,7 +217,7 @@ int TListView::InsertRow(int index, const std::string& caption) {
     item.pszText = const_cast<char*>(caption.c_str());
     int row = static_cast<int>(::SendMessageW(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0) throw EComponentError("一覧に行を追加できません");
-    Measure(0, caption);
+    Measure(row, 0);
     return row;
 }
 
@@ -221,7 +226,7 @@ void TListView::SetSubItem(int row, int column, const std::string& text) {
     item.iSubItem = column;
     item.pszText = const_cast<char*>(text.c_str());
     ::SendMessageW(Handle(), LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    Measure(column, text);
+    Measure(row, column);
 }
 
 void TListView::SetImageIndex(int row, int image) {

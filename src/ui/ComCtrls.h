@@ -74,7 +74,7 @@ public:
     // Gives each column but the last the width LVSCW_AUTOSIZE gives, and the last the width
     // LVSCW_AUTOSIZE_USEHEADER gives, at the cost of the texts set since the last fit: each
     // column's widest text is kept as texts are set, measured as the list's fit measures them
-    // (LVM_GETSTRINGWIDTH, the list's font). Exact while a row's texts are set once and never
+    // (the list's own text, LVM_GETSTRINGWIDTH, the list's font). Exact while a row's texts are set once and never
     // replaced by narrower ones, as rows that are only ever added.
     void FitColumns();
     int ColumnWidth(int column) const;
@@ -110,8 +110,7 @@ private:
         int clientWidth, scroll, left, width;
         bool operator==(const LastColumnRoom&) const = default;
     };
-    int StringWidth(const std::string& text) const;
-    void Measure(int column, const std::string& text);
+    void Measure(int row, int column);
     void MeasureEveryRow();
     LastColumnRoom RoomOfLastColumn() const;
 
