@@ -22,14 +22,18 @@ HWND Make(HWND parent, const char* text) {
                              ::GetModuleHandleA(nullptr), nullptr);
 }
 
-// 300 top-level windows with 10 descendants each: 7 direct children and a chain of 3 below the
-// first, which puts the deepest window 4 levels down.
-std::vector<winsys::unique_hwnd> BuildDesktop() {
+void RegisterBenchClass() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = kClass;
     ::RegisterClassA(&wc);
+}
+
+// 300 top-level windows with 10 descendants each: 7 direct children and a chain of 3 below the
+// first, which puts the deepest window 4 levels down.
+std::vector<winsys::unique_hwnd> BuildDesktop() {
+    RegisterBenchClass();
     std::vector<winsys::unique_hwnd> tops;
     for (int t = 0; t < 300; ++t) {
         HWND top = Make(nullptr, "bench top");
@@ -82,16 +86,12 @@ BOOL CALLBACK PartTopLevelProc(HWND wnd, LPARAM) {
 // The other process: count top-level windows of our class, one in ten shown, kept until the
 // process is told to quit.
 int OtherProcess(int count) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClass;
-    ::RegisterClassA(&wc);
+    RegisterBenchClass();
     std::vector<winsys::unique_hwnd> tops;
     for (int i = 0; i < count; ++i)
         tops.emplace_back(::CreateWindowExA(WS_EX_TOOLWINDOW, kClass, ("other top " + std::to_string(i)).c_str(),
                                             WS_POPUP | (i % 10 ? 0 : WS_VISIBLE), 0, 0, 50, 20, nullptr, nullptr,
-                                            wc.hInstance, nullptr));
+                                            ::GetModuleHandleA(nullptr), nullptr));
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
     return 0;
