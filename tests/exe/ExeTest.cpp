@@ -68,7 +68,7 @@ const Since kSince[] = {
       "DrawEdge", "DrawFocusRect", "DrawFrameControl", "DrawTextW", "EnableMenuItem", "EnableWindow", "EndPaint",
       "EnumChildWindows", "EnumThreadWindows", "EnumWindows", "EqualRect", "FrameRect", "GetActiveWindow",
       "GetClassInfoExW", "GetClassInfoW", "GetClassNameA", "GetClassNameW", "GetClientRect", "GetCursorPos",
-      "GetDC", "GetFocus", "GetKeyState", "GetParent", "GetPropW", "GetSysColor", "GetSysColorBrush",
+      "GetDC", "GetFocus", "GetKeyState", "GetParent", "GetPropW", "GetScrollPos", "GetSysColor", "GetSysColorBrush",
       "GetSystemMetrics", "GetWindowDC", "GetWindowLongW", "GetWindowRect", "GetWindowTextA", "InflateRect",
       "InvalidateRect", "IsChild", "IsWindow", "IsWindowEnabled", "IsWindowVisible", "KillTimer", "LoadCursorW",
       "LoadIconW", "LoadImageW", "MapWindowPoints", "MessageBoxW", "OffsetRect", "PeekMessageW", "PostMessageW",
