@@ -4,6 +4,7 @@
 #include "support/Stopwatch.h"
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +34,7 @@ void SetTexts(HWND list, int row, const char* const (&texts)[5]) {
 
 constexpr const char* kRow[5] = {"", "SysTreeView32", "00010086", "", "TPanel"};
 
-// Fills a list with rows rows of the kind a capture gives.
+// Fills a bare list with rows rows of the kind a capture gives.
 void Fill(HWND list, int rows) {
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
@@ -41,11 +42,22 @@ void Fill(HWND list, int rows) {
     ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
+// Grows the capture list to rows rows of that kind, through the list's own calls.
+void Grow(TListView& list, int rows) {
+    ::SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
+    for (int row = list.Count(); row < rows; ++row) {
+        list.InsertRow(row, kRow[0]);
+        for (int column = 1; column < 5; ++column) list.SetSubItem(row, column, kRow[column]);
+    }
+    ::SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
+}
+
 constexpr int kSteps = 10;
 
-// Microseconds per capture step, starting from a list of rows - 1 rows.
+// Microseconds per capture step, starting from a list of rows - 1 rows (or the rows that the
+// steps before left, when more).
 double CaptureStep(TMainForm& form, int rows) {
-    Fill(form.lsvClass.Handle(), rows - 1);
+    Grow(form.lsvClass, rows - 1);
     Pump();
     std::vector<double> times;
     for (int i = 0; i < kSteps; ++i) {
@@ -57,6 +69,22 @@ double CaptureStep(TMainForm& form, int rows) {
     }
     Pump();
     return Median(times);
+}
+
+// Microseconds for what the step costs once the list scrolls, however many rows it holds: the
+// repaint of the main window, and the list's vertical scroll bar set to its own range again,
+// which the list does for every new row (SetScrollInfo redraws a shown bar at once).
+std::pair<double, double> Constants(TMainForm& form) {
+    HWND list = form.lsvClass.Handle();
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS};
+    ::GetScrollInfo(list, SB_VERT, &info);
+    std::vector<double> repaints, bars;
+    for (int i = 0; i < kSteps; ++i) {
+        repaints.push_back(stopwatch::SecondsFor([&] { form.Repaint(); }) * 1e6);
+        bars.push_back(stopwatch::SecondsFor([&] { ::SetScrollInfo(list, SB_VERT, &info, TRUE); }) * 1e6);
+    }
+    Pump();
+    return {Median(repaints), Median(bars)};
 }
 
 // Microseconds per inserted row of five texts at the top of a bare list of rows - 1 rows.
@@ -103,11 +131,12 @@ int main() {
     }
 
     std::printf("capture step without the flash, median of %d steps, in microseconds\n", kSteps);
-    std::printf("%8s %14s %14s\n", "rows", "capture step", "bare insert");
-    for (int rows : {1, 1000, 10000}) {
+    std::printf("%8s %14s %14s %14s %14s\n", "rows", "capture step", "bare insert", "repaint", "scroll bar");
+    for (int rows : {1, 1000, 10000, 100000}) {
         const double step = CaptureStep(*MainForm, rows);
         const double insert = BareInsert(bare, rows);
-        std::printf("%8d %14.0f %14.0f\n", rows, step, insert);
+        const auto [repaint, bar] = Constants(*MainForm);
+        std::printf("%8d %14.0f %14.0f %14.0f %14.0f\n", rows, step, insert, repaint, bar);
     }
     list.reset();
     delete MainForm;

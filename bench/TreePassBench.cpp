@@ -1,11 +1,16 @@
 // Times one tree pass of the main window against the bare enumeration that the pass must do,
-// over a desktop of several thousand windows of our own, and prints the figures.
+// over a desktop of several thousand windows of our own, then over a desktop of top-level
+// windows of another process (this program started again with --top-level N), step by step
+// of the top-level visit, and prints the figures.
 #include "Main.h"
 #include "support/Stopwatch.h"
 #include "winsys/WinSys.h"
 #include <psapi.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -17,14 +22,18 @@ HWND Make(HWND parent, const char* text) {
                              ::GetModuleHandleA(nullptr), nullptr);
 }
 
-// 300 top-level windows with 10 descendants each: 7 direct children and a chain of 3 below the
-// first, which puts the deepest window 4 levels down.
-std::vector<winsys::unique_hwnd> BuildDesktop() {
+void RegisterBenchClass() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = kClass;
     ::RegisterClassA(&wc);
+}
+
+// 300 top-level windows with 10 descendants each: 7 direct children and a chain of 3 below the
+// first, which puts the deepest window 4 levels down.
+std::vector<winsys::unique_hwnd> BuildDesktop() {
+    RegisterBenchClass();
     std::vector<winsys::unique_hwnd> tops;
     for (int t = 0; t < 300; ++t) {
         HWND top = Make(nullptr, "bench top");
@@ -74,18 +83,153 @@ BOOL CALLBACK PartTopLevelProc(HWND wnd, LPARAM) {
     return TRUE;
 }
 
+// The other process: count top-level windows of our class, one in ten shown, kept until the
+// process is told to quit.
+int OtherProcess(int count) {
+    RegisterBenchClass();
+    std::vector<winsys::unique_hwnd> tops;
+    for (int i = 0; i < count; ++i)
+        tops.emplace_back(::CreateWindowExA(WS_EX_TOOLWINDOW, kClass, ("other top " + std::to_string(i)).c_str(),
+                                            WS_POPUP | (i % 10 ? 0 : WS_VISIBLE), 0, 0, 50, 20, nullptr, nullptr,
+                                            ::GetModuleHandleA(nullptr), nullptr));
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
+    return 0;
+}
+
+struct Census {
+    DWORD process;
+    int count;
+};
+
+BOOL CALLBACK CountWindowsOf(HWND wnd, LPARAM context) {
+    auto& census = *reinterpret_cast<Census*>(context);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(wnd, &process);
+    if (process == census.process) ++census.count;
+    return TRUE;
+}
+
+// The seconds that each step of the top-level visit took, summed over a pass.
+struct StepTimes {
+    double bar, parent, text, className, node, children;
+    long visits;
+};
+StepTimes stepTimes{};
+
+// The top-level visit of the pass, with a stopwatch between its steps; with parts.tree and
+// parts.bar off, the bare program's same calls.
+BOOL CALLBACK TimedTopLevelProc(HWND wnd, LPARAM) {
+    ++stepTimes.visits;
+    double t = stopwatch::Now();
+    auto lap = [&t](double& sum) {
+        const double now = stopwatch::Now();
+        sum += now - t;
+        t = now;
+    };
+    if (parts.bar) MainForm->StepBusyBar();
+    lap(stepTimes.bar);
+    const bool owned = winsys::GetParent(wnd) != nullptr;
+    lap(stepTimes.parent);
+    if (owned) return TRUE;
+    const std::string text = winsys::GetWindowTextA(wnd);
+    lap(stepTimes.text);
+    const std::string className = winsys::GetClassNameA(wnd);
+    lap(stepTimes.className);
+    HTREEITEM node = parts.tree ? MainForm->TreeView1.AddChild(nullptr, NodeLabel(wnd, className, text)) : nullptr;
+    lap(stepTimes.node);
+    VisitContext children{wnd, node};
+    winsys::EnumChildWindows(wnd, PartChildProc, reinterpret_cast<LPARAM>(&children));
+    lap(stepTimes.children);
+    return TRUE;
+}
+
+// Top-level windows of another process: the pass against the bare calls, step by step.
+void OtherProcessDesktop(TMainForm& form, int count) {
+    char self[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string command = "\"" + std::string(self) + "\" --top-level " + std::to_string(count);
+    STARTUPINFOA startup{sizeof startup};
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        std::printf("the other process did not start\n");
+        return;
+    }
+    const winsys::unique_handle process(info.hProcess), thread(info.hThread);
+    // Its windows, and Wine's one IME window of the process, are all there.
+    for (Census census{info.dwProcessId, 0}; census.count < count;) {
+        ::Sleep(50);
+        census.count = 0;
+        ::EnumWindows(CountWindowsOf, reinterpret_cast<LPARAM>(&census));
+    }
+    form.TreeView1.Clear();
+    Application->ProcessMessages();
+
+    auto timed = [](bool tree, bool bar) {
+        parts = {tree, bar, 0};
+        stepTimes = {};
+        winsys::EnumWindows(TimedTopLevelProc, 0);
+        return stepTimes;
+    };
+    const StepTimes bare = timed(false, false);
+    const StepTimes treeOnly = timed(true, false);
+    form.TreeView1.Clear();
+    Application->ProcessMessages();
+    const StepTimes barOnly = timed(false, true);
+    const StepTimes both = timed(true, true);
+    form.TreeView1.Clear();
+    Application->ProcessMessages();
+    const double pass = stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); });
+    const long visits = bare.visits;
+    // A root node lengthens the tree, and the tree sets its scroll bar's range; SetScrollInfo
+    // redraws a shown bar at once. Child nodes are added collapsed and leave the range alone.
+    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS};
+    ::GetScrollInfo(form.TreeView1.Handle(), SB_VERT, &range);
+    const double scrollBar = stopwatch::SecondsFor([&] {
+        for (long i = 0; i < visits; ++i) ::SetScrollInfo(form.TreeView1.Handle(), SB_VERT, &range, TRUE);
+    });
+
+    std::printf("%d top-level windows of another process (one in ten shown), %ld top-level visits\n", count,
+                visits);
+    std::printf("%-34s %10s %10s %10s %10s  us/visit\n", "step of the top-level visit", "bare", "+ tree", "+ bar",
+                "+ both");
+    auto row = [visits](const char* what, double StepTimes::*step, const StepTimes& a, const StepTimes& b,
+                        const StepTimes& c, const StepTimes& d) {
+        std::printf("%-34s %10.1f %10.1f %10.1f %10.1f\n", what, a.*step * 1e6 / visits, b.*step * 1e6 / visits,
+                    c.*step * 1e6 / visits, d.*step * 1e6 / visits);
+    };
+    row("StepBusyBar", &StepTimes::bar, bare, treeOnly, barOnly, both);
+    row("GetParent", &StepTimes::parent, bare, treeOnly, barOnly, both);
+    row("GetWindowTextA", &StepTimes::text, bare, treeOnly, barOnly, both);
+    row("GetClassNameA", &StepTimes::className, bare, treeOnly, barOnly, both);
+    row("root node added", &StepTimes::node, bare, treeOnly, barOnly, both);
+    row("EnumChildWindows", &StepTimes::children, bare, treeOnly, barOnly, both);
+    std::printf("%-44s %8.1f ms %8.2f us/visit\n", "tree pass (tmrDefaultTimer)", pass * 1e3, pass * 1e6 / visits);
+    std::printf("%-44s %8.1f ms %8.2f us/visit\n", "  the tree's scroll bar set and redrawn", scrollBar * 1e3,
+                scrollBar * 1e6 / visits);
+
+    ::PostThreadMessageA(info.dwThreadId, WM_QUIT, 0, 0);
+    ::WaitForSingleObject(process.get(), 10000);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc == 3 && std::strcmp(argv[1], "--top-level") == 0) return OtherProcess(std::atoi(argv[2]));
     Application->Initialize();
     Application->Title = L"Corvane";
-    const std::vector<winsys::unique_hwnd> desktop = BuildDesktop();
     MainForm = new TMainForm();
     Application->MainForm = MainForm;
     MainForm->ShowWithCommand(SW_SHOWNORMAL);
     MainForm->tmrDefault.SetEnabled(false);
     Application->ProcessMessages();
     TMainForm& form = *MainForm;
+    // Before our own windows, so that the top-level windows are the other process's.
+    OtherProcessDesktop(form, 200);
+    form.TreeView1.Clear();
+    Application->ProcessMessages();
+    const std::vector<winsys::unique_hwnd> desktop = BuildDesktop();
 
     auto clear = [&form] {
         form.TreeView1.Clear();
@@ -95,6 +239,7 @@ int main() {
         parts = {tree, bar, 0};
         return stopwatch::SecondsFor([] { winsys::EnumWindows(PartTopLevelProc, 0); });
     };
+    std::printf("\n");
     const double bare = enumerate(false, false);
     const long visits = parts.visits;
     const double pass = stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); });

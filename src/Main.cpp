@@ -59,7 +59,7 @@ TMainForm::TMainForm() : TForm(L"TMainForm", L"MainForm", WS_OVERLAPPEDWINDOW | 
     BuildPanes();
     SetBounds(0, 0, 569, 447);
     // The columns fit the list from the start, before any row; each new row fits them again.
-    lsvClass.AutoSizeColumns();
+    lsvClass.FitColumns();
     BindEvents();
     FormCreate(this);
 }
@@ -333,7 +333,7 @@ HWND TMainForm::RecordWindowUnderPointer() {
     const std::string parentClass = winsys::GetClassNameA(parent);
     lsvClass.SetSubItem(row, 4, parentClass);
     lsvClass.SetImageIndex(row, parentClass.empty() ? 1 : 0);
-    lsvClass.AutoSizeColumns();
+    lsvClass.FitColumns();
     // The new row is on the screen before the frame flashes.
     Repaint();
     return wnd;

@@ -1,5 +1,7 @@
 #include "ui/ComCtrls.h"
 #include "ui/ExtCtrls.h"
+#include <algorithm>
+#include <iterator>
 
 namespace ui {
 
@@ -115,6 +117,8 @@ TListView::TListView(TWinControl* parent, std::wstring name) : TWinControl(paren
 
 void TListView::SetSmallImages(const TImageList& images) {
     ListView_SetImageList(Handle(), images.Handle(), LVSIL_SMALL);
+    // Column 0's fit makes room for the small image.
+    for (ColumnFit& fit : fits_) fit.padding.reset();
 }
 
 void TListView::AddColumn(const std::wstring& caption) {
@@ -123,6 +127,7 @@ void TListView::AddColumn(const std::wstring& caption) {
     column.pszText = const_cast<wchar_t*>(caption.c_str());
     column.cx = 50;
     ListView_InsertColumn(Handle(), ColumnCount(), &column);
+    fits_.emplace_back();
 }
 
 int TListView::ColumnCount() const {
@@ -131,10 +136,68 @@ int TListView::ColumnCount() const {
 
 void TListView::SetColumnWidth(int column, int width) { ListView_SetColumnWidth(Handle(), column, width); }
 
-void TListView::AutoSizeColumns() {
+// Every fit of a column is the list's own fit or the width it gave plus what a new row added.
+// LVSCW_AUTOSIZE gives the widest LVM_GETSTRINGWIDTH of the column's texts plus a padding that
+// Windows does not document (Wine's comctl32 adds 12, and the small image's width in column 0);
+// the padding is read off the list's own fit of the first rows, so it is the list's, whatever it
+// is. The last column's LVSCW_AUTOSIZE_USEHEADER fit reads no text: it fills the client width
+// from where the column starts, so it is repeated only when one of those changed, or when its
+// width did.
+void TListView::FitColumns() {
     const int last = ColumnCount() - 1;
-    for (int column = 0; column < last; ++column) SetColumnWidth(column, LVSCW_AUTOSIZE);
+    if (last < 0) return;
+    for (int column = 0; column < last; ++column) {
+        ColumnFit& fit = fits_[column];
+        if (fit.padding) {
+            const int width = fit.widest + *fit.padding;
+            if (ColumnWidth(column) != width) SetColumnWidth(column, width);
+        } else {
+            SetColumnWidth(column, LVSCW_AUTOSIZE);
+            // An empty list's fit is left out: it measures no text at all.
+            if (Count() > 0) fit.padding = ColumnWidth(column) - fit.widest;
+        }
+    }
+    LastColumnRoom room = RoomOfLastColumn();
+    if (room == lastRoom_) return;
     SetColumnWidth(last, LVSCW_AUTOSIZE_USEHEADER);
+    room.width = ColumnWidth(last);
+    lastRoom_ = room;
+}
+
+// The client area loses the width of a vertical scroll bar when one appears.
+TListView::LastColumnRoom TListView::RoomOfLastColumn() const {
+    const int last = ColumnCount() - 1;
+    RECT client{}, header{};
+    ::GetClientRect(Handle(), &client);
+    Header_GetItemRect(ListView_GetHeader(Handle()), last, &header);
+    return {client.right, ::GetScrollPos(Handle(), SB_HORZ), header.left, ColumnWidth(last)};
+}
+
+// The text as the list keeps it, in the size its fit reads it into, measured in UTF-16.
+void TListView::Measure(int row, int column) {
+    wchar_t text[260] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = static_cast<int>(std::size(text));
+    ::SendMessageW(Handle(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    int& widest = fits_[column].widest;
+    widest = std::max(widest, static_cast<int>(::SendMessageW(Handle(), LVM_GETSTRINGWIDTHW, 0,
+                                                              reinterpret_cast<LPARAM>(text))));
+}
+
+// After a change of font, once: every text measured again, and the paddings learned again.
+void TListView::MeasureEveryRow() {
+    for (int column = 0; column < ColumnCount(); ++column) {
+        fits_[column] = {};
+        for (int row = 0; row < Count(); ++row) Measure(row, column);
+    }
+}
+
+LRESULT TListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    const LRESULT result = TWinControl::WndProc(msg, wp, lp);
+    if (msg == WM_SETFONT) MeasureEveryRow();
+    return result;
 }
 
 int TListView::ColumnWidth(int column) const { return ListView_GetColumnWidth(Handle(), column); }
@@ -156,6 +219,7 @@ int TListView::InsertRow(int index, const std::string& caption) {
     item.pszText = const_cast<char*>(caption.c_str());
     int row = static_cast<int>(::SendMessageW(Handle(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0) throw EComponentError("一覧に行を追加できません");
+    Measure(row, 0);
     return row;
 }
 
@@ -164,6 +228,7 @@ void TListView::SetSubItem(int row, int column, const std::string& text) {
     item.iSubItem = column;
     item.pszText = const_cast<char*>(text.c_str());
     ::SendMessageW(Handle(), LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    Measure(row, column);
 }
 
 void TListView::SetImageIndex(int row, int image) {

@@ -4,6 +4,8 @@
 #include "ui/Control.h"
 #include "winsys/Handles.h"
 #include <commctrl.h>
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -69,8 +71,12 @@ public:
     // LVSCW_AUTOSIZE fits a column to its texts; LVSCW_AUTOSIZE_USEHEADER fits it to its
     // header, and makes the last column fill the rest of the list's width.
     void SetColumnWidth(int column, int width);
-    // Fits each column to its widest text, and the last one to the rest of the list's width.
-    void AutoSizeColumns();
+    // Gives each column but the last the width LVSCW_AUTOSIZE gives, and the last the width
+    // LVSCW_AUTOSIZE_USEHEADER gives, at the cost of the texts set since the last fit: each
+    // column's widest text is kept as texts are set, measured as the list's fit measures them
+    // (the list's own text, LVM_GETSTRINGWIDTH, the list's font). Exact while a row's texts are set once and never
+    // replaced by narrower ones, as rows that are only ever added.
+    void FitColumns();
     int ColumnWidth(int column) const;
     void ShowColumnHeaders();
     bool ColumnHeadersShown() const;
@@ -89,6 +95,27 @@ public:
 
 protected:
     LRESULT Notify(NMHDR* hdr) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    // The widest text of a column, and what the list's fit adds to it (its padding, and the
+    // small image in column 0), learned from the list's own fit.
+    struct ColumnFit {
+        int widest = 0;
+        std::optional<int> padding;
+    };
+    // What the last column's fit depends on: the client width, the horizontal scroll position
+    // and where the column starts; and the width that fit gave.
+    struct LastColumnRoom {
+        int clientWidth, scroll, left, width;
+        bool operator==(const LastColumnRoom&) const = default;
+    };
+    void Measure(int row, int column);
+    void MeasureEveryRow();
+    LastColumnRoom RoomOfLastColumn() const;
+
+    std::vector<ColumnFit> fits_;
+    std::optional<LastColumnRoom> lastRoom_;
 };
 
 class TStatusBar : public TWinControl {
