@@ -117,10 +117,9 @@ int main() {
     Pump();
 
     const RECT r = MainForm->lsvClass.BoundsRect();
-    winsys::unique_hwnd list(::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                               WS_POPUP | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                                               0, 0, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr,
-                                               nullptr));
+    winsys::unique_hwnd list(::CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_POPUP | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0,
+        0, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr));
     const HWND bare = list.get();
     ListView_SetExtendedListViewStyle(bare, LVS_EX_FULLROWSELECT);
     for (int column = 0; column < 5; ++column) {

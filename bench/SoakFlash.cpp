@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "CorvaneSoak";
     ::RegisterClassA(&wc);
-    winsys::unique_hwnd window(::CreateWindowExA(0, "CorvaneSoak", "soak", WS_POPUP | WS_VISIBLE, 100, 100, 300,
-                                                 200, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    winsys::unique_hwnd window(::CreateWindowExA(0, "CorvaneSoak", "soak", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200,
+                                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr));
     const HWND target = window.get();
 
     // The first flash may leave caches of the window system behind.

@@ -189,8 +189,7 @@ void OtherProcessDesktop(TMainForm& form, int count) {
         for (long i = 0; i < visits; ++i) ::SetScrollInfo(form.TreeView1.Handle(), SB_VERT, &range, TRUE);
     });
 
-    std::printf("%d top-level windows of another process (one in ten shown), %ld top-level visits\n", count,
-                visits);
+    std::printf("%d top-level windows of another process (one in ten shown), %ld top-level visits\n", count, visits);
     std::printf("%-34s %10s %10s %10s %10s  us/visit\n", "step of the top-level visit", "bare", "+ tree", "+ bar",
                 "+ both");
     auto row = [visits](const char* what, double StepTimes::*step, const StepTimes& a, const StepTimes& b,
@@ -248,9 +247,12 @@ int main(int argc, char** argv) {
     const double treeOnly = enumerate(true, false);
     clear();
     const double barOnly = enumerate(false, true);
-    const double steps = stopwatch::SecondsFor([&] { for (long i = 0; i < visits; ++i) form.StepBusyBar(); });
-    const double updates =
-        stopwatch::SecondsFor([&] { for (long i = 0; i < visits; ++i) ::UpdateWindow(form.Handle()); });
+    const double steps = stopwatch::SecondsFor([&] {
+        for (long i = 0; i < visits; ++i) form.StepBusyBar();
+    });
+    const double updates = stopwatch::SecondsFor([&] {
+        for (long i = 0; i < visits; ++i) ::UpdateWindow(form.Handle());
+    });
     const double fills = stopwatch::SecondsFor([&] {
         for (long i = 0; i < visits; ++i) form.PaintBox1.FillRect({0, 0, 30, form.PaintBox1.Height()}, clGray);
     });

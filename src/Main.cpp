@@ -82,8 +82,8 @@ void TMainForm::BuildToolbar() {
 
     pnlWaitBar.SetBounds(0, 1, 9, 33);
     pnlWaitBar.Caption = L"pnlWaitBar";
-    for (auto [image, picture] : {std::pair{&imgBar1, L"BAR1"}, {&imgBar2, L"BAR2"}, {&imgBar3, L"BAR3"},
-                                  {&imgBar4, L"BAR4"}}) {
+    for (auto [image, picture] :
+         {std::pair{&imgBar1, L"BAR1"}, {&imgBar2, L"BAR2"}, {&imgBar3, L"BAR3"}, {&imgBar4, L"BAR4"}}) {
         image->AutoSize = true;
         image->Hide();
         image->LoadPicture(picture);
@@ -230,9 +230,7 @@ void TMainForm::btnRefreshClick(TObject*) {
     btnFindWin.SetEnabled(false);
 }
 
-void TMainForm::btnFindWinClick(TObject*) {
-    TreeView1.OnMouseDown(this, TMouseButton::mbRight, 0, 0, 0);
-}
+void TMainForm::btnFindWinClick(TObject*) { TreeView1.OnMouseDown(this, TMouseButton::mbRight, 0, 0, 0); }
 
 // The dialog destroys itself once the loop handles its release, after this handler returns.
 void TMainForm::btnAboutClick(TObject*) {
@@ -266,10 +264,9 @@ BOOL CALLBACK EnumTopLevelProc(HWND wnd, LPARAM) {
         // Owned pop-ups report their owner here; they and their children stay out of the tree.
         if (winsys::GetParent(wnd)) return TRUE;
         const std::string text = winsys::GetWindowTextA(wnd);
-        ChildEnumContext context{
-            MainForm->TreeView1.AddChild(nullptr, NodeLabel(wnd, winsys::GetClassNameA(wnd), text),
-                                         TopLevelImage(text)),
-            wnd};
+        ChildEnumContext context{MainForm->TreeView1.AddChild(nullptr, NodeLabel(wnd, winsys::GetClassNameA(wnd), text),
+                                                              TopLevelImage(text)),
+                                 wnd};
         winsys::EnumChildWindows(wnd, EnumChildProc, reinterpret_cast<LPARAM>(&context));
         return TRUE;
     });
@@ -283,8 +280,7 @@ BOOL CALLBACK EnumChildProc(HWND wnd, LPARAM context) {
         if (winsys::GetParent(wnd) != parent.ParentWindow) return TRUE;
         const std::string text = winsys::GetWindowTextA(wnd);
         ChildEnumContext children{
-            MainForm->TreeView1.AddChild(parent.ParentNode, NodeLabel(wnd, winsys::GetClassNameA(wnd), text)),
-            wnd};
+            MainForm->TreeView1.AddChild(parent.ParentNode, NodeLabel(wnd, winsys::GetClassNameA(wnd), text)), wnd};
         winsys::EnumChildWindows(wnd, EnumChildProc, reinterpret_cast<LPARAM>(&children));
         return TRUE;
     });
@@ -346,8 +342,8 @@ void TMainForm::FlashWindowFrame(HWND wnd) {
     if (!rect) return;
     const auto& r = *rect;
     auto screen = winsys::GetWindowDC(nullptr);
-    const POINT outline[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
-                              {r.left, r.top}};
+    const POINT outline[5] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
     auto pen = winsys::CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
     auto previous = winsys::SelectObject(screen.get(), pen.get());
     winsys::SetROP2(screen.get(), R2_NOTXORPEN);

@@ -19,16 +19,14 @@ TImageList::TImageList(int width, int height, const wchar_t* resource, COLORREF 
 // The ...A messages carry texts in the ANSI code page though the control is a Unicode window.
 TTreeView::TTreeView(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
     TabStop = true;
-    CreateSystemWindow(WC_TREEVIEWW,
-                       WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
-                           TVS_SHOWSELALWAYS,
-                       WS_EX_CLIENTEDGE);
+    CreateSystemWindow(
+        WC_TREEVIEWW,
+        WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+        WS_EX_CLIENTEDGE);
 }
 
 // A tree view never destroys its image list.
-void TTreeView::SetImages(const TImageList& images) {
-    TreeView_SetImageList(Handle(), images.Handle(), TVSIL_NORMAL);
-}
+void TTreeView::SetImages(const TImageList& images) { TreeView_SetImageList(Handle(), images.Handle(), TVSIL_NORMAL); }
 
 void TTreeView::SetIndent(int indent) { TreeView_SetIndent(Handle(), indent); }
 
@@ -39,8 +37,8 @@ HTREEITEM TTreeView::AddChild(HTREEITEM parent, const std::string& text, int ima
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = const_cast<char*>(text.c_str());
     insert.item.iImage = insert.item.iSelectedImage = image;
-    auto node = reinterpret_cast<HTREEITEM>(
-        ::SendMessageW(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    auto node =
+        reinterpret_cast<HTREEITEM>(::SendMessageW(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
     if (!node) throw EComponentError("ツリーにノードを追加できません");
     return node;
 }
@@ -130,9 +128,7 @@ void TListView::AddColumn(const std::wstring& caption) {
     fits_.emplace_back();
 }
 
-int TListView::ColumnCount() const {
-    return Header_GetItemCount(ListView_GetHeader(Handle()));
-}
+int TListView::ColumnCount() const { return Header_GetItemCount(ListView_GetHeader(Handle())); }
 
 void TListView::SetColumnWidth(int column, int width) { ListView_SetColumnWidth(Handle(), column, width); }
 
@@ -182,8 +178,8 @@ void TListView::Measure(int row, int column) {
     item.cchTextMax = static_cast<int>(std::size(text));
     ::SendMessageW(Handle(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
     int& widest = fits_[column].widest;
-    widest = std::max(widest, static_cast<int>(::SendMessageW(Handle(), LVM_GETSTRINGWIDTHW, 0,
-                                                              reinterpret_cast<LPARAM>(text))));
+    widest = std::max(
+        widest, static_cast<int>(::SendMessageW(Handle(), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text))));
 }
 
 // After a change of font, once: every text measured again, and the paddings learned again.
@@ -208,9 +204,7 @@ void TListView::ShowColumnHeaders() {
     ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 }
 
-bool TListView::ColumnHeadersShown() const {
-    return !(::GetWindowLongW(Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER);
-}
+bool TListView::ColumnHeadersShown() const { return !(::GetWindowLongW(Handle(), GWL_STYLE) & LVS_NOCOLUMNHEADER); }
 
 int TListView::InsertRow(int index, const std::string& caption) {
     LVITEMA item{};

@@ -168,8 +168,8 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
         ::RegisterClassExW(&wc);
     }
     if (Visible()) style |= WS_VISIBLE;
-    ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr,
-                      instance, this);
+    ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr, instance,
+                      this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
     ::SetPropW(handle_.get(), ControlProp(), this);
     FontChanged();
@@ -217,7 +217,7 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     std::optional<LRESULT> result;
-    switch (msg) {
+    switch (msg) {  // clang-format off
     case WM_WINDOWPOSCHANGED:
         WindowPosChanged(*reinterpret_cast<WINDOWPOS*>(lp));
         break;
@@ -242,7 +242,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEMOVE:
         if (HandleMouse(msg, wp, lp)) result = 0;
         break;
-    }
+    }  // clang-format on
     return result ? *result : DefaultHandler(msg, wp, lp);
 }
 
@@ -265,9 +265,7 @@ std::optional<LRESULT> TWinControl::HandlePaint(UINT msg, WPARAM wp) {
         PaintWindow(paint.get());
         return 0;
     }
-    case WM_PRINTCLIENT:
-        PaintWindow(reinterpret_cast<HDC>(wp));
-        return 0;
+    case WM_PRINTCLIENT: PaintWindow(reinterpret_cast<HDC>(wp)); return 0;
     default:  // WM_ERASEBKGND
         return 1;
     }
@@ -369,10 +367,9 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
 
 HWND TWinControl::HintWindow() {
     if (!hintWindow_)
-        hintWindow_.reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                            CW_USEDEFAULT, CW_USEDEFAULT, handle_.get(), nullptr,
-                                            ::GetModuleHandleW(nullptr), nullptr));
+        hintWindow_.reset(::CreateWindowExW(
+            WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_.get(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     return hintWindow_.get();
 }
 
@@ -481,10 +478,8 @@ void TWinControl::EnabledChanged() {
 // A cursor from LoadCursor is shared and never destroyed.
 HCURSOR CursorHandle(TCursor cursor) {
     switch (cursor) {
-    case TCursor::crVSplit:
-        return ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");
-    case TCursor::crDefault:
-        break;
+    case TCursor::crVSplit: return ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT");
+    case TCursor::crDefault: break;
     }
     return nullptr;
 }

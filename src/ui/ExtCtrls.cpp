@@ -134,9 +134,12 @@ void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             DWORD p = pixels[y * size.cx + offset + x] & 0xFFFFFF;
-            if (p == background) p = face;
-            else if (disabled && p == 0xFFFFFF) p = rgb(ColorToRGB(clBtnHighlight));
-            else if (disabled && p == 0x808080) p = rgb(ColorToRGB(clBtnShadow));
+            if (p == background)
+                p = face;
+            else if (disabled && p == 0xFFFFFF)
+                p = rgb(ColorToRGB(clBtnHighlight));
+            else if (disabled && p == 0x808080)
+                p = rgb(ColorToRGB(clBtnShadow));
             picture[y * side + x] = p;
         }
     info.bmiHeader.biWidth = side;

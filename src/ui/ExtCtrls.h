@@ -120,7 +120,7 @@ private:
     TControl* SizedControl() const;
     int MaxSize(const TControl& sized) const;
     TControl* sized_ = nullptr;  // while dragging
-    int downY_ = 0;              // in the parent's coordinates
+    int downY_ = 0;  // in the parent's coordinates
     int downHeight_ = 0;
 };
 

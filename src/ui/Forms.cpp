@@ -61,7 +61,8 @@ namespace {
 // Adds each visible, enabled window of the thread to the std::vector<HWND> at `list`.
 BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM list) {
     return winsys::GuardCallback([&] {
-        if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
+        if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd))
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
         return TRUE;
     });
 }
@@ -163,9 +164,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             }
         }
         return 0;
-    case kReleaseMessage:
-        delete this;
-        return 0;
+    case kReleaseMessage: delete this; return 0;
     }
     return TWinControl::WndProc(msg, wp, lp);
 }
@@ -173,8 +172,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 // ---------------------------------------------------------------- TApplication
 
 void TApplication::Initialize() {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES |
-                                             ICC_LISTVIEW_CLASSES};
+    INITCOMMONCONTROLSEX icc{sizeof icc,
+                             ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
     terminated_ = false;
 }

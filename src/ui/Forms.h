@@ -69,7 +69,9 @@ public:
     void Run();
     // Handles one message; false when the queue was empty.
     bool ProcessMessage();
-    void ProcessMessages() { while (ProcessMessage()) {} }
+    void ProcessMessages() {
+        while (ProcessMessage()) {}
+    }
     // One message, or the idle event and a wait when there is none.
     void HandleMessage();
     // Raises the idle event; returns its Done flag.

@@ -17,7 +17,9 @@ public:
     UINT Command() const { return command_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    void Click() { if (OnClick) OnClick(this); }
+    void Click() {
+        if (OnClick) OnClick(this);
+    }
 
     TNotifyEvent OnClick;
 

@@ -61,7 +61,10 @@ public:
     unique_any(const unique_any&) = delete;
     unique_any& operator=(const unique_any&) = delete;
     unique_any(unique_any&& o) noexcept : h_(o.release()) {}
-    unique_any& operator=(unique_any&& o) noexcept { reset(o.release()); return *this; }
+    unique_any& operator=(unique_any&& o) noexcept {
+        reset(o.release());
+        return *this;
+    }
     ~unique_any() { reset(); }
 
     T get() const { return static_cast<T>(h_); }

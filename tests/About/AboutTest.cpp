@@ -42,7 +42,8 @@ Step ClickAt(POINT pt) {
 }
 
 Step WaitForDialog() {
-    return [] { return frmAbout && ::IsWindowVisible(frmAbout->Handle()) && ::GetActiveWindow() == frmAbout->Handle(); };
+    return
+        [] { return frmAbout && ::IsWindowVisible(frmAbout->Handle()) && ::GetActiveWindow() == frmAbout->Handle(); };
 }
 
 HWND Edit1() { return frmAbout->Edit1.Handle(); }
@@ -191,10 +192,12 @@ TEST_F(AboutTest, KeysAndCloseBoxEndTheDialog) {
         int result;
     };
     const Case cases[] = {
-        {"Tab into Edit1, Enter", {Key(VK_TAB), WaitForFocus(Edit1), selectsAll(Edit1, kWebAddress), Key(VK_RETURN)},
+        {"Tab into Edit1, Enter",
+         {Key(VK_TAB), WaitForFocus(Edit1), selectsAll(Edit1, kWebAddress), Key(VK_RETURN)},
          mrOk},
         {"Shift+Tab into Edit2, Enter",
-         {Key(VK_TAB, VK_SHIFT), WaitForFocus(Edit2), selectsAll(Edit2, kMailAddress), Key(VK_RETURN)}, mrOk},
+         {Key(VK_TAB, VK_SHIFT), WaitForFocus(Edit2), selectsAll(Edit2, kMailAddress), Key(VK_RETURN)},
+         mrOk},
         {"Esc, then Enter", {Key(VK_ESCAPE), stillOpen, Key(VK_RETURN)}, mrOk},
         {"close box", {Do([] { ::SendMessageW(frmAbout->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); })}, mrCancel},
         {"Alt+F4", {Key(VK_F4, VK_MENU)}, mrCancel},
@@ -294,10 +297,10 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     std::set<HWND> strays;
     const DWORD watchUntil = ::GetTickCount() + 300;
     ModalScript watch({[&] {
-        for (HWND wnd : VisibleWindowsOfThisProcess())
-            if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
-        return ::GetTickCount() > watchUntil;
-    }},
+                          for (HWND wnd : VisibleWindowsOfThisProcess())
+                              if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
+                          return ::GetTickCount() > watchUntil;
+                      }},
                       ShownDialogs);
     form().Tutorial1.OnClick(&form().Tutorial1);
     fixture::PumpUntil([&] { return watch.Done(); }, 2000);

@@ -69,7 +69,8 @@ TEST_F(BusyBarTest, LeftEdgesRunToAndFro) {
         edges.push_back(BusyBarPos);
     }
     EXPECT_EQ(edges, expected);
-    EXPECT_EQ(std::vector<int>(edges.begin(), edges.begin() + 148), std::vector<int>(edges.begin() + 148, edges.begin() + 296))
+    EXPECT_EQ(std::vector<int>(edges.begin(), edges.begin() + 148),
+              std::vector<int>(edges.begin() + 148, edges.begin() + 296))
         << "a cycle is 148 steps";
 }
 

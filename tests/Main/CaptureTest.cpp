@@ -233,7 +233,8 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
         const DWORD start = ::GetTickCount();
         while (::GetTickCount() - start < ms) {
             auto boxes = fixture::ShownMessageBoxes();
-            std::erase_if(boxes, [&](HWND box) { return std::find(closed.begin(), closed.end(), box) != closed.end(); });
+            std::erase_if(boxes,
+                          [&](HWND box) { return std::find(closed.begin(), closed.end(), box) != closed.end(); });
             most = std::max(most.load(), boxes.size());
             ::Sleep(20);
         }
@@ -264,10 +265,12 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
             }
         }
         refuse = false;
-        fixture::WaitFor([&] {
-            closeAll();
-            return !anyOpen();
-        }, 5000);
+        fixture::WaitFor(
+            [&] {
+                closeAll();
+                return !anyOpen();
+            },
+            5000);
         done = true;
     });
     f.btnStartClick(&f);

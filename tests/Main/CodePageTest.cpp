@@ -77,8 +77,8 @@ TEST_F(CodePageTest, ProgramTextsAreTheJapaneseStrings) {
         ::SendMessageW(f.lsvClass.Handle(), LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
         headers.push_back(text);
     }
-    EXPECT_EQ(headers, (std::vector<std::wstring>{L"WindowText", L"ClassName", L"Handle", L"ParentText",
-                                                  L"ParentClass"}));
+    EXPECT_EQ(headers,
+              (std::vector<std::wstring>{L"WindowText", L"ClassName", L"Handle", L"ParentText", L"ParentClass"}));
 
     TfrmAbout about;
     PumpUntilIdle();

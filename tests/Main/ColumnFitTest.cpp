@@ -60,7 +60,8 @@ class RandomClasses {
 public:
     explicit RandomClasses(Rng& rng) {
         for (int i = 0; i < 6; ++i) {
-            std::string name = std::to_string(i) + (i % 2 ? Ascii(rng, Pick(rng, 1, 20)) : ShiftJis(rng, Pick(rng, 1, 10)));
+            std::string name =
+                std::to_string(i) + (i % 2 ? Ascii(rng, Pick(rng, 1, 20)) : ShiftJis(rng, Pick(rng, 1, 10)));
             WNDCLASSA wc{};
             wc.lpfnWndProc = ::DefWindowProcA;
             wc.hInstance = ::GetModuleHandleA(nullptr);
@@ -101,11 +102,10 @@ public:
         RECT r{};
         ::GetWindowRect(original, &r);
         // LVS_SHAREIMAGELISTS: the capture list's images stay its own.
-        twin_.reset(::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                      WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER |
-                                          LVS_SHAREIMAGELISTS,
-                                      0, 0, r.right - r.left, r.bottom - r.top, ::GetParent(original), nullptr,
-                                      nullptr, nullptr));
+        twin_.reset(::CreateWindowExW(
+            WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+            WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS, 0, 0,
+            r.right - r.left, r.bottom - r.top, ::GetParent(original), nullptr, nullptr, nullptr));
         ListView_SetExtendedListViewStyle(twin_.get(), ListView_GetExtendedListViewStyle(original));
         for (int c = 0; c < list.ColumnCount(); ++c) {
             wchar_t caption[64] = {};
@@ -141,7 +141,8 @@ public:
         const std::string caption = list.Text(0, 0);
         item.pszText = const_cast<char*>(caption.c_str());
         item.iImage = list.ImageIndex(0);
-        const int row = static_cast<int>(::SendMessageA(twin_.get(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        const int row =
+            static_cast<int>(::SendMessageA(twin_.get(), LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
         for (int c = 1; c < list.ColumnCount(); ++c) {
             const std::string text = list.Text(0, c);
             LVITEMA sub{};
@@ -161,9 +162,7 @@ private:
     winsys::unique_hwnd twin_;
 };
 
-bool HasVerticalScrollBar(const TListView& list) {
-    return ::GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VSCROLL;
-}
+bool HasVerticalScrollBar(const TListView& list) { return ::GetWindowLongW(list.Handle(), GWL_STYLE) & WS_VSCROLL; }
 
 // The last column ends at the client area's right edge.
 bool LastColumnFillsTheList(const TListView& list) {
@@ -241,11 +240,11 @@ TEST_P(ColumnFitTest, WidthsAfterEachRowAreThoseOfTheListsOwnFit) {
         if (GetParam().act) GetParam().act(f, rng, row, {list.Handle(), twin.get()});
         twin.Follow(list);
         const winsys::unique_hwnd top(::CreateWindowExA(WS_EX_TOOLWINDOW, classes.Any(rng).c_str(),
-                                                        RandomText(rng, allowLong).c_str(), WS_POPUP | WS_VISIBLE, 20, 20,
-                                                        300, 200, nullptr, nullptr, nullptr, nullptr));
-        const winsys::unique_hwnd child(::CreateWindowExA(0, classes.Any(rng).c_str(), RandomText(rng, allowLong).c_str(),
-                                                          WS_CHILD | WS_VISIBLE, 150, 20, 120, 80, top.get(),
-                                                          nullptr, nullptr, nullptr));
+                                                        RandomText(rng, allowLong).c_str(), WS_POPUP | WS_VISIBLE, 20,
+                                                        20, 300, 200, nullptr, nullptr, nullptr, nullptr));
+        const winsys::unique_hwnd child(::CreateWindowExA(0, classes.Any(rng).c_str(),
+                                                          RandomText(rng, allowLong).c_str(), WS_CHILD | WS_VISIBLE,
+                                                          150, 20, 120, 80, top.get(), nullptr, nullptr, nullptr));
         ASSERT_TRUE(top && child);
         const HWND target = Pick(rng, 0, 1) ? child.get() : top.get();
         input::MoveCursor(fixture::ClientToScreen(target, 10, 10));

@@ -34,13 +34,13 @@ struct CaptureState {
 };
 
 void PrintTo(const CaptureState& s, std::ostream* os) {
-    *os << "{Timer1 " << s.timer << ", btnStart " << s.btnStart << ", Start1 " << s.start1 << ", btnEnd "
-        << s.btnEnd << ", End1 " << s.end1 << ", headers " << s.headers << "}";
+    *os << "{Timer1 " << s.timer << ", btnStart " << s.btnStart << ", Start1 " << s.start1 << ", btnEnd " << s.btnEnd
+        << ", End1 " << s.end1 << ", headers " << s.headers << "}";
 }
 
 CaptureState StateOf(TMainForm& f) {
-    return {f.Timer1.Enabled(),        f.btnStart.Enabled(),          MenuEnabled(f, f.Start1),
-            f.btnEnd.Enabled(),        MenuEnabled(f, f.End1),        HeadersVisible(f.lsvClass)};
+    return {f.Timer1.Enabled(), f.btnStart.Enabled(),   MenuEnabled(f, f.Start1),
+            f.btnEnd.Enabled(), MenuEnabled(f, f.End1), HeadersVisible(f.lsvClass)};
 }
 
 constexpr CaptureState kOffAtStart{false, true, true, false, false, false};
@@ -53,9 +53,7 @@ void Choose(TMainForm& f, const TMenuItem& item) {
     PumpUntilIdle();
 }
 
-void Click(TMainForm&, const TSpeedButton& button) {
-    input::Click(fixture::Centre(button));
-}
+void Click(TMainForm&, const TSpeedButton& button) { input::Click(fixture::Centre(button)); }
 
 TEST_F(CommandsTest, CommandsAtStart) {
     TMainForm& f = form();

@@ -89,10 +89,8 @@ TEST_F(DetailPaneTest, ArrowsHideAndShowThePaneWhateverIsDoneToTheWindowMeanwhil
         const char* name;
         int width, height;
     } sizes[] = {
-        {"unchanged", 569, 447},
-        {"taller", 569, 647},
-        {"shorter", 569, 400},
-        {"screen-sized", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+        {"unchanged", 569, 447}, {"taller", 569, 647},
+        {"shorter", 569, 400},   {"screen-sized", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
         {"designed", 569, 447},
     };
     for (const auto& size : sizes) {
@@ -153,8 +151,10 @@ TEST_F(DetailPaneTest, SplitterStopsAtItsLimits) {
         for (const auto& drag : drags) {
             SCOPED_TRACE(drag.name);
             if (drag.folded != form().pnlSleepBar.Visible()) {
-                if (drag.folded) form().Image1Click(nullptr);
-                else form().Image2Click(nullptr);
+                if (drag.folded)
+                    form().Image1Click(nullptr);
+                else
+                    form().Image2Click(nullptr);
             }
             Resize(569, drag.windowHeight);
             const int h = ClientHeight();

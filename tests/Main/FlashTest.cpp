@@ -30,7 +30,11 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     RECT r;
     ::GetWindowRect(target.get(), &r);
     // The pen is 5 pixels wide: 2 pixels either side of the centre line are on it.
-    struct Point { const char* name; POINT pt; bool onOutline; } points[] = {
+    struct Point {
+        const char* name;
+        POINT pt;
+        bool onOutline;
+    } points[] = {
         {"left edge", {r.left, r.top + 10}, true},
         {"left edge, 2 pixels out", {r.left - 2, r.top + 10}, true},
         {"left edge, 2 pixels in", {r.left + 2, r.top + 10}, true},

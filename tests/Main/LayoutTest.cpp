@@ -70,7 +70,9 @@ TEST_F(LayoutTest, ClientAreaAndStripsAtStart) {
 // Only the tree pane changes height; every strip follows the width.
 TEST_F(LayoutTest, ResizingMovesOnlyThePaneBetweenTheStrips) {
     auto& f = form();
-    struct Size { int width, height; } sizes[] = {{569, 647}, {569, 300}, {869, 447}};
+    struct Size {
+        int width, height;
+    } sizes[] = {{569, 647}, {569, 300}, {869, 447}};
     for (auto size : sizes) {
         ::SetWindowPos(f.Handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
         fixture::PumpUntilIdle();

@@ -54,11 +54,13 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
     ASSERT_TRUE(PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 3000));
 
     bool shown = false;
-    fixture::ModalScript about(
-        {[&shown] { return shown = frmAbout && ::GetActiveWindow() == frmAbout->Handle(); },
-         fixture::ModalScript::Do([] { input::Keys({VK_RETURN}, input::Settle::Wait); })},
-        [] { return frmAbout && ::IsWindowVisible(frmAbout->Handle()) ? std::vector<TForm*>{frmAbout}
-                                                                         : std::vector<TForm*>{}; });
+    fixture::ModalScript about({[&shown] { return shown = frmAbout && ::GetActiveWindow() == frmAbout->Handle(); },
+                                fixture::ModalScript::Do([] { input::Keys({VK_RETURN}, input::Settle::Wait); })},
+                               [] {
+                                   return frmAbout && ::IsWindowVisible(frmAbout->Handle())
+                                              ? std::vector<TForm*>{frmAbout}
+                                              : std::vector<TForm*>{};
+                               });
     input::Click(Centre(f.btnAbout));
     EXPECT_TRUE(shown);
     ASSERT_TRUE(PumpUntil([] { return frmAbout == nullptr; }, 2000));

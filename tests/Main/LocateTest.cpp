@@ -94,15 +94,19 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         std::function<void()> act;
         int shows;
     } cases[] = {
-        {"right-click on another row", [&] {
+        {"right-click on another row",
+         [&] {
              input::RightClick(onRow);
              fixture::PumpFor(200);
-         }, 1},
+         },
+         1},
         {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }, 1},
-        {"quick right double-click", [&] {
+        {"quick right double-click",
+         [&] {
              input::RightClick(onRow, input::Settle::Pump, 2);
              fixture::PumpFor(200);
-         }, 2},
+         },
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,8 +194,8 @@ TEST_F(FindRowTest, SelectsTheFirstNodeWhoseLabelHoldsTheHandle) {
     fixture::TestWindow decoyParent(nullptr, "decoy", WS_POPUP | WS_VISIBLE, 300, 20, 120, 80);
     fixture::TestWindow decoy(decoyParent.get(), "x{" + HandleText(target.get()) + "}y", WS_VISIBLE, 0, 0, 50, 20);
     fixture::TestWindow lowerCase(nullptr, "{" + lower + "}", WS_POPUP | WS_VISIBLE, 300, 120, 120, 80);
-    fixture::TestWindow noBraces(nullptr, "x" + HandleText(plain.get()) + "y", WS_POPUP | WS_VISIBLE,
-                                 300, 220, 120, 80);
+    fixture::TestWindow noBraces(nullptr, "x" + HandleText(plain.get()) + "y", WS_POPUP | WS_VISIBLE, 300, 220, 120,
+                                 80);
     RefreshTree();
     ASSERT_LT(Position(f.TreeView1, FindNode(f.TreeView1, decoy.get())),
               Position(f.TreeView1, FindNode(f.TreeView1, target.get())));

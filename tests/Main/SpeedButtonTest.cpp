@@ -41,10 +41,8 @@ TEST_F(SpeedButtonTest, HintShowsOnlyForButtonsThatSwitchItOnDisabledOnesToo) {
         bool enabled;
         const wchar_t* tip;  // null: no tooltip
     } cases[] = {
-        {"btnEnd", &f.btnEnd, false, L"情報取得停止"},
-        {"btnFindWin", &f.btnFindWin, false, nullptr},
-        {"btnStart", &f.btnStart, true, L"情報取得開始"},
-        {"btnRefresh", &f.btnRefresh, true, L"リフレッシュ"},
+        {"btnEnd", &f.btnEnd, false, L"情報取得停止"},      {"btnFindWin", &f.btnFindWin, false, nullptr},
+        {"btnStart", &f.btnStart, true, L"情報取得開始"},   {"btnRefresh", &f.btnRefresh, true, L"リフレッシュ"},
         {"btnAbout", &f.btnAbout, true, L"バージョン情報"},
     };
     PointerAway(f);
@@ -123,7 +121,9 @@ TEST_F(SpeedButtonTest, GlyphsAreDrawnCentredWithTheirColoursMapped) {
     const DWORD face = Rgb(::GetSysColor(COLOR_BTNFACE));
     const DWORD highlight = Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
     const DWORD shadow = Rgb(::GetSysColor(COLOR_BTNSHADOW));
-    struct Mapping { DWORD glyph, drawn; };
+    struct Mapping {
+        DWORD glyph, drawn;
+    };
     struct Case {
         const char* name;
         const TSpeedButton* button;

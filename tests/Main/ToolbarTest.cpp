@@ -13,8 +13,8 @@
 
 namespace {
 
-using input::MoveCursor;
 using fixture::PumpFor;
+using input::MoveCursor;
 
 std::vector<DWORD> PictureBits(const TImage& image) {
     HBITMAP picture = image.Picture();
@@ -78,8 +78,8 @@ TEST_F(ToolbarTest, GripLightsUpUnderPointerAndGoesOutOnAnotherPartOfTheProgram)
 
 // The highlighted pictures differ from the normal ones in the face and the shading only.
 TEST_F(ToolbarTest, HighlightedGripsChangeFaceAndShadingOnly) {
-    constexpr DWORD kSilver = 0xC0C0C0, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0,
-                    kLavender = 0xC8C8FF, kNavy = 0x303060;
+    constexpr DWORD kSilver = 0xC0C0C0, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0, kLavender = 0xC8C8FF,
+                    kNavy = 0x303060;
     auto& f = form();
     const struct {
         const char* name;

@@ -68,9 +68,7 @@ struct Desktop {
 
 class TreeTest : public MainFormFixture {
 protected:
-    void Pass() {
-        RefreshTree();
-    }
+    void Pass() { RefreshTree(); }
     TTreeView& tree() { return form().TreeView1; }
 };
 
@@ -89,9 +87,9 @@ TEST_F(TreeTest, EachWindowIsListedOnceUnderItsParent) {
     Desktop d;
     Pass();
 
-    for (HWND wnd : {d.top.get(), d.braces.get(), d.level2.get(), d.level3.get(), d.longText.get(),
-                     d.emptyChild.get(), d.blankChild.get(), d.emptyTop.get(), d.blankTop.get(),
-                     d.bracesTop.get(), form().Handle(), form().TreeView1.Handle()})
+    for (HWND wnd : {d.top.get(), d.braces.get(), d.level2.get(), d.level3.get(), d.longText.get(), d.emptyChild.get(),
+                     d.blankChild.get(), d.emptyTop.get(), d.blankTop.get(), d.bracesTop.get(), form().Handle(),
+                     form().TreeView1.Handle()})
         EXPECT_EQ(CountNodes(tree(), wnd), 1) << HandleText(wnd);
     for (HWND wnd : {d.popup.get(), d.popupChild.get()}) EXPECT_EQ(CountNodes(tree(), wnd), 0) << "owned pop-up";
 
@@ -100,11 +98,11 @@ TEST_F(TreeTest, EachWindowIsListedOnceUnderItsParent) {
     EXPECT_EQ(tree().ParentOf(top), nullptr);
     EXPECT_EQ(tree().Text(top), Label(d.top.get(), "Corvane tree top"));
     EXPECT_EQ(ChildLabels(tree(), top), (std::vector<std::string>{
-                                             Label(d.braces.get(), "{a}{b}\r\nc"),
-                                             Label(d.longText.get(), std::string(255, 'x')),
-                                             Label(d.emptyChild.get(), ""),
-                                             Label(d.blankChild.get(), "  \t "),
-                                         }));
+                                            Label(d.braces.get(), "{a}{b}\r\nc"),
+                                            Label(d.longText.get(), std::string(255, 'x')),
+                                            Label(d.emptyChild.get(), ""),
+                                            Label(d.blankChild.get(), "  \t "),
+                                        }));
     HTREEITEM braces = FindNode(tree(), d.braces.get());
     EXPECT_EQ(ChildLabels(tree(), braces), (std::vector<std::string>{Label(d.level2.get(), "level 2")}));
     HTREEITEM level2 = FindNode(tree(), d.level2.get());

@@ -50,9 +50,8 @@ HWND Create(HWND parent, DWORD style) {
     ++windows;
     --budget;
     if (Uniform(0, 3)) style |= WS_VISIBLE;
-    return ::CreateWindowExA(0, kClass, RandomText().c_str(), style, Uniform(0, 600), Uniform(0, 400),
-                             Uniform(10, 200), Uniform(10, 150), parent, nullptr, ::GetModuleHandleA(nullptr),
-                             nullptr);
+    return ::CreateWindowExA(0, kClass, RandomText().c_str(), style, Uniform(0, 600), Uniform(0, 400), Uniform(10, 200),
+                             Uniform(10, 150), parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
 }
 
 // Most windows get a few children, some up to 20, none below depth 8.

@@ -17,7 +17,8 @@ std::string Read(HWND wnd, int(WINAPI* read)(HWND, LPSTR, int)) {
     read(wnd, buffer, sizeof buffer);
     const std::string text = buffer;
     size_t whole = 0;
-    for (size_t next; whole < text.size() && (next = whole + (::IsDBCSLeadByte(static_cast<BYTE>(text[whole])) ? 2 : 1)) <= text.size();)
+    for (size_t next; whole < text.size() &&
+                      (next = whole + (::IsDBCSLeadByte(static_cast<BYTE>(text[whole])) ? 2 : 1)) <= text.size();)
         whole = next;
     return text.substr(0, whole);
 }
@@ -32,11 +33,13 @@ std::string Entry(int depth, int image, int selected, const std::string& label) 
 
 void Walk(HWND wnd, int depth, Flat& out) {
     const std::string text = Read(wnd, ::GetWindowTextA);
-    const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
+    const bool blank =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
     const int image = depth == 0 && blank ? 1 : 0;
     char handle[9];
     std::snprintf(handle, sizeof handle, "%08X", static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(wnd)));
-    out.push_back(Entry(depth, image, image, std::string("{") + handle + "}{" + Read(wnd, ::GetClassNameA) + "}{" + text + "}"));
+    out.push_back(
+        Entry(depth, image, image, std::string("{") + handle + "}{" + Read(wnd, ::GetClassNameA) + "}{" + text + "}"));
     for (HWND child = ::GetWindow(wnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         Walk(child, depth + 1, out);
 }
@@ -48,7 +51,8 @@ void FromTree(const TTreeView& tree, HTREEITEM node, int depth, Flat& out) {
 }
 
 std::vector<unsigned> Seeds() {
-    if (const char* replay = std::getenv("CORVANE_DIFF_SEED")) return {static_cast<unsigned>(std::strtoul(replay, nullptr, 10))};
+    if (const char* replay = std::getenv("CORVANE_DIFF_SEED"))
+        return {static_cast<unsigned>(std::strtoul(replay, nullptr, 10))};
     return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 }
 
@@ -65,7 +69,8 @@ TEST_F(DiffTest, TreeMatchesAWalkOfTheSameWindows) {
         RefreshTree();
         const TTreeView& tree = form().TreeView1;
         std::set<std::string> listed;
-        for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node)) listed.insert(tree.Text(node).substr(0, 10));
+        for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node))
+            listed.insert(tree.Text(node).substr(0, 10));
 
         int walked = 0, ownedSeen = 0;
         for (HWND top : fixture::TopLevelWindowsOf(helper.Id())) {

@@ -56,7 +56,8 @@ public:
     }
     // A program that a test left running is ended.
     ~CorvaneProcess() {
-        if (process_ && ::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 1);
+        if (process_ && ::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0)
+            ::TerminateProcess(process_.get(), 1);
     }
     HANDLE Process() const { return process_.get(); }
     HWND FindMainWindow() const {
@@ -86,21 +87,25 @@ protected:
         for (unsigned long h; ready >> std::hex >> h;) windows.push_back(reinterpret_cast<HWND>(h));
         corvane = std::make_unique<CorvaneProcess>();
         // The main window exists before its controls do.
-        WaitFor([] {
-            mainWindow = corvane->FindMainWindow();
-            tree = ChildOfClass(mainWindow, "SysTreeView32");
-            list = ChildOfClass(mainWindow, "SysListView32");
-            return tree && list;
-        }, 10000);
+        WaitFor(
+            [] {
+                mainWindow = corvane->FindMainWindow();
+                tree = ChildOfClass(mainWindow, "SysTreeView32");
+                list = ChildOfClass(mainWindow, "SysListView32");
+                return tree && list;
+            },
+            10000);
         if (tree) remote = std::make_unique<e2e::Remote>(tree);
         // The pass fills the tree inside one tick: a count that has stopped growing is the whole tree.
         int last = -1;
-        WaitFor([&last] {
-            const int now = remote ? remote->TreeCount(tree) : 0;
-            const bool settled = now > 0 && now == last;
-            last = now;
-            return settled;
-        }, 10000);
+        WaitFor(
+            [&last] {
+                const int now = remote ? remote->TreeCount(tree) : 0;
+                const bool settled = now > 0 && now == last;
+                last = now;
+                return settled;
+            },
+            10000);
     }
     static void TearDownTestSuite() {
         remote.reset();
@@ -201,7 +206,7 @@ TEST_F(E2ETest, EscStopsCapture) {
 TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
     ASSERT_EQ(remote->ListCount(list), 2) << "needs the rows of the test before";
     const RECT row = remote->ListRowRect(list, 1);  // the older row: Child A
-    EXPECT_GE(row.top, 16);                         // under the header
+    EXPECT_GE(row.top, 16);  // under the header
     EXPECT_GE(row.bottom - row.top, 16);
     EXPECT_LE(row.bottom - row.top, 17);
     POINT pt{row.left + 20, (row.top + row.bottom) / 2};
@@ -209,10 +214,13 @@ TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
     input::Click(pt, kWait, 2);
 
     const std::string prefix = "{" + Hex(windows[1]) + "}";
-    EXPECT_TRUE(WaitFor([&prefix] {
-        HTREEITEM caret = remote->TreeNext(tree, nullptr, TVGN_CARET);
-        return caret && remote->TreeText(tree, caret).rfind(prefix, 0) == 0;
-    }, 2000)) << "selected: " << remote->TreeText(tree, remote->TreeNext(tree, nullptr, TVGN_CARET));
+    EXPECT_TRUE(WaitFor(
+        [&prefix] {
+            HTREEITEM caret = remote->TreeNext(tree, nullptr, TVGN_CARET);
+            return caret && remote->TreeText(tree, caret).rfind(prefix, 0) == 0;
+        },
+        2000))
+        << "selected: " << remote->TreeText(tree, remote->TreeNext(tree, nullptr, TVGN_CARET));
     GUITHREADINFO gui{sizeof gui};
     ::GetGUIThreadInfo(::GetWindowThreadProcessId(mainWindow, nullptr), &gui);
     EXPECT_EQ(gui.hwndFocus, tree);
@@ -251,7 +259,8 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
     ASSERT_TRUE(WaitFor([&] { return !gripLit(); }, 2000));
 
     const POINT otherGrip = onClient(other, 4, 5);
-    ASSERT_TRUE(WaitFor([&] { return ::WindowFromPoint(otherGrip) != ::WindowFromPoint(onClient(other, 200, 200)); }, 2000));
+    ASSERT_TRUE(
+        WaitFor([&] { return ::WindowFromPoint(otherGrip) != ::WindowFromPoint(onClient(other, 200, 200)); }, 2000));
     ASSERT_TRUE(input::MoveTo(otherGrip, kWait));
     ::Sleep(500);  // five polls
     EXPECT_TRUE(answers());
@@ -259,11 +268,13 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
 
     input::Click(onClient(other, 130 + 12, 6 + 12), kWait);  // the second's About button
     HWND about = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (HWND wnd : fixture::TopLevelWindowsOf(::GetProcessId(second.Process())))
-            if (winsys::GetClassNameA(wnd) == "TfrmAbout" && ::IsWindowVisible(wnd)) about = wnd;
-        return about != nullptr;
-    }, 3000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (HWND wnd : fixture::TopLevelWindowsOf(::GetProcessId(second.Process())))
+                if (winsys::GetClassNameA(wnd) == "TfrmAbout" && ::IsWindowVisible(wnd)) about = wnd;
+            return about != nullptr;
+        },
+        3000));
     ASSERT_TRUE(input::MoveTo(Centre(about), kWait));
     ::Sleep(500);
     EXPECT_TRUE(answers());

@@ -6,9 +6,9 @@ namespace e2e {
 constexpr const char* kFixtureClass = "CorvaneE2EFixture";
 
 struct FixtureWindow {
-    int parent;        // index of the parent in kFixtureWindows; -1 for the top-level window
+    int parent;  // index of the parent in kFixtureWindows; -1 for the top-level window
     const char* text;  // ANSI bytes, code page 932
-    int x, y, w, h;    // screen position for the top-level window, client position for the others
+    int x, y, w, h;  // screen position for the top-level window, client position for the others
 };
 
 // Right of Corvane's centred main window (x 355 to 924 on a 1280 x 1024 screen).

@@ -5,13 +5,12 @@ namespace e2e {
 namespace {
 constexpr size_t kRecordSpace = 256;
 constexpr int kTextMax = 1024;
-}
+}  // namespace
 
 Remote::Remote(HWND anyWindowOfProcess) {
     DWORD id = 0;
     ::GetWindowThreadProcessId(anyWindowOfProcess, &id);
-    process_.reset(
-        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | SYNCHRONIZE, FALSE, id));
+    process_.reset(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | SYNCHRONIZE, FALSE, id));
     if (process_) block_ = winsys::VirtualAllocEx(process_.get(), kRecordSpace + kTextMax);
 }
 

@@ -104,10 +104,12 @@ public:
     }
 
 private:
-    template <typename T> const T* At(size_t offset) const {
+    template <typename T>
+    const T* At(size_t offset) const {
         return offset + sizeof(T) <= bytes_.size() ? reinterpret_cast<const T*>(bytes_.data() + offset) : nullptr;
     }
-    template <typename T> const T* AtRva(DWORD rva) const {
+    template <typename T>
+    const T* AtRva(DWORD rva) const {
         for (const auto& s : sections_)
             if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.SizeOfRawData)
                 return At<T>(rva - s.VirtualAddress + s.PointerToRawData);
@@ -151,7 +153,14 @@ TEST_F(ExeHeader, StatesTheOldestWindowsThatHasEveryImport) {
         EXPECT_NE(since, 0) << dll << "!" << function
                             << " is not in the table: add it with the first Windows that has it";
         needed = std::max(needed, since);
-        if (since > stated) lacking.append("\n  ").append(dll).append("!").append(function).append(" (from ").append(VersionText(since)).append(")");
+        if (since > stated)
+            lacking.append("\n  ")
+                .append(dll)
+                .append("!")
+                .append(function)
+                .append(" (from ")
+                .append(VersionText(since))
+                .append(")");
     }
     EXPECT_TRUE(lacking.empty()) << "the header states Windows " << VersionText(stated)
                                  << ", which lacks these imports:" << lacking;
@@ -224,8 +233,7 @@ TEST_F(ExeResources, EveryResourceIsFiledUnderJapanese) {
     std::vector<Filed> resources;
     ASSERT_TRUE(::EnumResourceTypesW(module(), AddType, reinterpret_cast<LONG_PTR>(&resources)));
     ASSERT_GT(resources.size(), 15u);
-    for (const auto& r : resources)
-        EXPECT_EQ(r.language, kJapanese) << "type " << r.type << ", name " << r.name;
+    for (const auto& r : resources) EXPECT_EQ(r.language, kJapanese) << "type " << r.type << ", name " << r.name;
     // The program asks for its resources in no language; the loader falls back to the one
     // there is, as it does on a Windows of any display language.
     EXPECT_TRUE(::FindResourceW(module(), L"MAINICON", RT_GROUP_ICON));
@@ -250,8 +258,8 @@ TEST_F(ExeResources, ManifestReadBack) {
     HANDLE context = owner.get();
 
     ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel{};
-    EXPECT_TRUE(::QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel,
-                               sizeof runLevel, nullptr));
+    EXPECT_TRUE(::QueryActCtxW(0, context, nullptr, RunlevelInformationInActivationContext, &runLevel, sizeof runLevel,
+                               nullptr));
     EXPECT_EQ(runLevel.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
     EXPECT_EQ(runLevel.UiAccess, 0u);
 

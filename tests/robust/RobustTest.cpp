@@ -168,8 +168,7 @@ TEST_F(RobustTest, ShowWindowOfANodeWhoseWindowIsGone) {
     double seconds = 0;
     const std::vector<POINT> goneFrame = {{100, 120}, {40, 200}, {239, 200}, {1, 1}};
     EXPECT_FALSE(ScreenChangesDuring(goneFrame, [&] {
-        seconds =
-            stopwatch::SecondsFor([&] { form().TreeView1MouseDown(&form(), TMouseButton::mbRight, 0, 0, 0); });
+        seconds = stopwatch::SecondsFor([&] { form().TreeView1MouseDown(&form(), TMouseButton::mbRight, 0, 0, 0); });
     }));
     std::printf("[ figures  ] Show window of a destroyed window returned after %.2f s\n", seconds);
     EXPECT_GE(seconds, 0.5);

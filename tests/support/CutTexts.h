@@ -48,7 +48,8 @@ struct CutTextWindows {
 inline std::vector<CutTextWindows> ParseCutTextWindows(const std::string& line) {
     std::istringstream in(line);
     std::vector<HWND> handles;
-    for (std::string word; in >> word;) handles.push_back(reinterpret_cast<HWND>(std::strtoull(word.c_str(), nullptr, 16)));
+    for (std::string word; in >> word;)
+        handles.push_back(reinterpret_cast<HWND>(std::strtoull(word.c_str(), nullptr, 16)));
     std::vector<CutTextWindows> windows;
     for (size_t i = 0; i + 2 < handles.size(); i += 3) windows.push_back({handles[i], handles[i + 1], handles[i + 2]});
     return windows;

@@ -5,9 +5,8 @@ namespace fixture {
 
 namespace {
 BOOL CALLBACK VisitWindow(HWND wnd, LPARAM visit) {
-    return winsys::GuardCallback([wnd, visit] {
-        return (*reinterpret_cast<const WindowVisit*>(visit))(wnd) ? TRUE : FALSE;
-    });
+    return winsys::GuardCallback(
+        [wnd, visit] { return (*reinterpret_cast<const WindowVisit*>(visit))(wnd) ? TRUE : FALSE; });
 }
 
 LPARAM Context(const WindowVisit& visit) { return reinterpret_cast<LPARAM>(&visit); }

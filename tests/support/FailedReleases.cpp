@@ -9,8 +9,8 @@ namespace fixture {
 namespace {
 
 std::mutex mutex;
-std::vector<std::string> recorded;   // while a FailedReleaseRecorder lives
-std::vector<std::string> outside;    // between tests, for the run's teardown
+std::vector<std::string> recorded;  // while a FailedReleaseRecorder lives
+std::vector<std::string> outside;  // between tests, for the run's teardown
 bool recording = false;
 bool ended = false;
 
@@ -35,8 +35,7 @@ public:
     void SetUp() override { winsys::OnFailedRelease = Report; }
     void TearDown() override {
         std::lock_guard lock(mutex);
-        for (const std::string& what : outside)
-            ADD_FAILURE() << "an owner's release failed outside a test: " << what;
+        for (const std::string& what : outside) ADD_FAILURE() << "an owner's release failed outside a test: " << what;
         ended = true;
     }
 };

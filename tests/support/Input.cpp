@@ -6,9 +6,7 @@ namespace input {
 
 namespace {
 
-void Send(std::vector<INPUT> inputs) {
-    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+void Send(std::vector<INPUT> inputs) { ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
 
 void Handle(Settle settle) {
     if (settle != Settle::Pump) return;
@@ -73,9 +71,7 @@ bool MoveTo(POINT pt, Settle settle) {
     return Arrive(pt, settle);
 }
 
-void Click(POINT pt, Settle settle, int times) {
-    ClickAt(pt, settle, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, times);
-}
+void Click(POINT pt, Settle settle, int times) { ClickAt(pt, settle, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, times); }
 
 void RightClick(POINT pt, Settle settle, int times) {
     ClickAt(pt, settle, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, times);

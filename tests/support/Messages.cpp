@@ -33,14 +33,15 @@ std::string Describe(const std::vector<Entry>& entries) {
         if (got < recorded_.size() && Same(expected[i], recorded_[got])) {
             ++got;
         } else if (!(expected[i].flags & optional)) {
-            return ::testing::AssertionFailure() << "entry " << i << " of the table not matched by message " << got
-                                                 << "; expected:" << Describe(expected)
-                                                 << "\nrecorded:" << Describe(recorded_);
+            return ::testing::AssertionFailure()
+                   << "entry " << i << " of the table not matched by message " << got
+                   << "; expected:" << Describe(expected) << "\nrecorded:" << Describe(recorded_);
         }
     }
     if (got < recorded_.size())
-        return ::testing::AssertionFailure() << "messages from " << got << " on are not in the table; expected:"
-                                             << Describe(expected) << "\nrecorded:" << Describe(recorded_);
+        return ::testing::AssertionFailure()
+               << "messages from " << got << " on are not in the table; expected:" << Describe(expected)
+               << "\nrecorded:" << Describe(recorded_);
     return ::testing::AssertionSuccess();
 }
 

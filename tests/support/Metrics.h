@@ -11,8 +11,8 @@ namespace fixture {
 struct FrameMetrics {
     const char* name;
     int captionHeight;  // NONCLIENTMETRICS.iCaptionHeight; SM_CYCAPTION is one pixel more
-    int paddedBorder;   // iPaddedBorderWidth; SM_CXPADDEDBORDER reads 0 below subsystem 6.0
-    bool classic;       // the metrics the layout was designed under
+    int paddedBorder;  // iPaddedBorderWidth; SM_CXPADDEDBORDER reads 0 below subsystem 6.0
+    bool classic;  // the metrics the layout was designed under
 };
 
 inline constexpr FrameMetrics kFrameMetrics[] = {

@@ -32,8 +32,10 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
         self->Abort();
     }
     if (::GetTickCount() > self->deadline_ && (!self->Done() || !self->dialogs_().empty())) {
-        if (!self->Done()) ADD_FAILURE() << "step " << self->next_ << " did not complete";
-        else ADD_FAILURE() << "a dialog stayed open";
+        if (!self->Done())
+            ADD_FAILURE() << "step " << self->next_ << " did not complete";
+        else
+            ADD_FAILURE() << "a dialog stayed open";
         self->Abort();
     }
 }

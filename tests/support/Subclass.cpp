@@ -9,8 +9,8 @@ constexpr const wchar_t* kSubclassProp = L"CorvaneTestSubclass";
 
 Subclass::Subclass(HWND wnd, Hook hook) : wnd_(wnd), hook_(std::move(hook)) {
     ::SetPropW(wnd, kSubclassProp, this);
-    previous_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass::Proc)));
+    previous_ =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclass::Proc)));
 }
 
 Subclass::~Subclass() {

@@ -12,7 +12,7 @@ constexpr const char* kTestWindowClass = "CorvaneTestWindow";
 class TestWindow {
 public:
     TestWindow(HWND parent, const std::string& text, DWORD style = WS_VISIBLE, int x = 0, int y = 0, int w = 100,
-           int h = 60, DWORD exStyle = 0);
+               int h = 60, DWORD exStyle = 0);
     // A top-level window owned by owner: GetParent reports the owner.
     static TestWindow OwnedPopup(HWND owner, const std::string& text);
     HWND get() const { return wnd_.get(); }

@@ -10,8 +10,7 @@ namespace fixture {
 constexpr POINT kBareFormPlace{100, 100};
 
 // WS_POPUP with a caption makes a dialog: hidden, it hands the activation back to its owner.
-std::unique_ptr<ui::TForm> BareForm(int clientWidth = 300, int clientHeight = 200,
-                                    DWORD style = WS_OVERLAPPEDWINDOW);
+std::unique_ptr<ui::TForm> BareForm(int clientWidth = 300, int clientHeight = 200, DWORD style = WS_OVERLAPPEDWINDOW);
 
 // A test of the component layer: the application object set up as the program does it, and
 // reset after the test, the standard error box included.

@@ -46,7 +46,7 @@ void ExpectBounds(const std::vector<Bounds>& table) {
 }
 
 TPanel* Strip(TWinControl* parent, const wchar_t* name, TAlign align, int size,
-             std::vector<std::unique_ptr<TPanel>>& owner) {
+              std::vector<std::unique_ptr<TPanel>>& owner) {
     owner.push_back(std::make_unique<TPanel>(parent, name));
     TPanel* p = owner.back().get();
     p->SetBounds(0, 0, size, size);
@@ -125,7 +125,7 @@ TEST_F(ControlTest, SplitterSizesTheStripBelowItWithinItsLimits) {
     constexpr int kMax = 200 - TSplitter::MinSize - 20 - 40 - 3;
     struct Drag {
         const char* what;
-        int dy;      // from the splitter's middle; up is negative
+        int dy;  // from the splitter's middle; up is negative
         int height;  // of the strip below, once released
         bool hideAbove;
     } drags[] = {
@@ -186,8 +186,8 @@ TEST_F(ControlTest, DrawnControlsGetTheMouseThroughTheirParent) {
         events.seen.push_back("panel down at " + std::to_string(x) + "," + std::to_string(y));
     };
     fixture::PumpUntilIdle();
-    fixture::MessageRecorder messages(panel.Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK,
-                                                       WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CAPTURECHANGED});
+    fixture::MessageRecorder messages(panel.Handle(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                                       WM_RBUTTONUP, WM_CAPTURECHANGED});
 
     // Two points where both controls are, far enough apart that clicks on one and then the
     // other are no double-click.
@@ -266,7 +266,8 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
              EXPECT_EQ(::GetCapture(), form->Handle());
              input::Release(at);
          },
-         1, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+         1,
+         {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
         {"dragged off, back on, released outside",
          [&] {
              input::Press(at);
@@ -277,7 +278,8 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
              input::MoveTo(beside);
              input::Release(beside);
          },
-         0, {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
+         0,
+         {{WM_LBUTTONDOWN}, {WM_LBUTTONUP}, {WM_CAPTURECHANGED}}},
         {"the capture taken while held",
          [&] {
              input::Press(at);
@@ -288,7 +290,8 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
              input::Release(at);
              ::ReleaseCapture();
          },
-         0, {{WM_LBUTTONDOWN}, {WM_CAPTURECHANGED}}},
+         0,
+         {{WM_LBUTTONDOWN}, {WM_CAPTURECHANGED}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,8 +14,8 @@ std::string Hex(HWND wnd) {
 }
 
 HWND Create(const char* className, const std::string& text, DWORD style, int x, int y, int w, int h, HWND parent) {
-    return ::CreateWindowExA(0, className, text.c_str(), style, x, y, w, h, parent, nullptr, ::GetModuleHandleA(nullptr),
-                             nullptr);
+    return ::CreateWindowExA(0, className, text.c_str(), style, x, y, w, h, parent, nullptr,
+                             ::GetModuleHandleA(nullptr), nullptr);
 }
 
 ATOM Register(const char* name) {

@@ -152,38 +152,46 @@ LRESULT CALLBACK PassOn(int code, WPARAM wp, LPARAM lp) { return ::CallNextHookE
 bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 const ReleaseCase kReleaseCases[] = {
-    {"CloseHandle", [](bool fault) {
+    {"CloseHandle",
+     [](bool fault) {
          winsys::unique_handle h(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
          if (fault) ::CloseHandle(h.get());
      }},
-    {"DestroyWindow", [](bool fault) {
+    {"DestroyWindow",
+     [](bool fault) {
          winsys::unique_hwnd h(PopupWindow());
          if (fault) ::DestroyWindow(h.get());
      }},
-    {"DestroyMenu", [](bool fault) {
+    {"DestroyMenu",
+     [](bool fault) {
          winsys::unique_hmenu h(::CreateMenu());
          if (fault) ::DestroyMenu(h.get());
      }},
-    {"UnhookWindowsHookEx", [](bool fault) {
+    {"UnhookWindowsHookEx",
+     [](bool fault) {
          winsys::unique_hhook h(::SetWindowsHookExW(WH_CALLWNDPROC, PassOn, nullptr, ::GetCurrentThreadId()));
          if (fault) ::UnhookWindowsHookEx(h.get());
      }},
-    {"DeleteObject", [](bool fault) {
+    {"DeleteObject",
+     [](bool fault) {
          winsys::unique_hpen h = winsys::CreatePen(PS_SOLID, 1, 0);
          if (fault) ::DeleteObject(h.get());
      }},
-    {"DeleteDC", [](bool fault) {
+    {"DeleteDC",
+     [](bool fault) {
          winsys::unique_hdc h(::CreateCompatibleDC(nullptr));
          if (fault) ::DeleteDC(h.get());
      }},
     // ReleaseDC answers 0 for a DC that the window did not give out, here a memory DC.
-    {"ReleaseDC", [](bool fault) {
+    {"ReleaseDC",
+     [](bool fault) {
          winsys::unique_hdc memory(::CreateCompatibleDC(nullptr));
          auto h = winsys::GetDC(nullptr);
          if (fault) h = winsys::unique_hdc_window({nullptr, memory.get()});
      }},
     // Selecting the old pen back into a DC that was deleted meanwhile.
-    {"SelectObject", [](bool fault) {
+    {"SelectObject",
+     [](bool fault) {
          HDC dc = ::CreateCompatibleDC(nullptr);
          auto pen = winsys::CreatePen(PS_SOLID, 1, 0);
          {
@@ -192,13 +200,15 @@ const ReleaseCase kReleaseCases[] = {
          }
          if (!fault) ::DeleteDC(dc);
      }},
-    {"VirtualFreeEx", [](bool fault) {
+    {"VirtualFreeEx",
+     [](bool fault) {
          auto h = winsys::VirtualAllocEx(::GetCurrentProcess(), 4096);
          if (fault) ::VirtualFreeEx(::GetCurrentProcess(), h.get(), 0, MEM_RELEASE);
      }},
     // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free,
     // so the case runs only under Wine, which marks a destroyed list and answers FALSE.
-    {"ImageList_Destroy", [](bool fault) {
+    {"ImageList_Destroy",
+     [](bool fault) {
          winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
          if (fault && UnderWine()) ::ImageList_Destroy(h.get());
      }},

@@ -79,7 +79,7 @@ TEST(WindowTextTest, NoWindowGivesEmptyTexts) {
 struct Visits {
     std::vector<std::string> seen;
     std::string throwAt;  // the text of the window whose visit throws
-    bool nested = true;   // whether a visit also enumerates the window's own descendants
+    bool nested = true;  // whether a visit also enumerates the window's own descendants
 };
 
 BOOL CALLBACK RecordingProc(HWND wnd, LPARAM context) {
@@ -160,7 +160,7 @@ TEST(ExtractFilePathTest, CutsAfterTheLastSeparator) {
         {"C:\\Tools\\\x95\x5C", CP_ACP, "C:\\Tools\\"},
         {"C:\\Tools\\\x95\x5C", 932, "C:\\Tools\\"},
         {"C:\\Tools\\\x95\x5C", 1252, "C:\\Tools\\\x95\x5C"},  // no double-byte characters there
-        {"C:\\Tools\\\x95", CP_ACP, "C:\\Tools\\"},           // a lead byte at the end stays in the name
+        {"C:\\Tools\\\x95", CP_ACP, "C:\\Tools\\"},  // a lead byte at the end stays in the name
         {"Corvane.exe", CP_ACP, ""},
         {"C:Corvane.exe", CP_ACP, "C:"},
         {"", CP_ACP, ""},
