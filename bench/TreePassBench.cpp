@@ -88,6 +88,7 @@ BOOL CALLBACK PartTopLevelProc(HWND wnd, LPARAM) {
 int OtherProcess(int count) {
     RegisterBenchClass();
     std::vector<winsys::unique_hwnd> tops;
+    tops.reserve(count);
     for (int i = 0; i < count; ++i)
         tops.emplace_back(::CreateWindowExA(WS_EX_TOOLWINDOW, kClass, ("other top " + std::to_string(i)).c_str(),
                                             WS_POPUP | (i % 10 ? 0 : WS_VISIBLE), 0, 0, 50, 20, nullptr, nullptr,

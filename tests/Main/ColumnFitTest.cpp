@@ -83,6 +83,7 @@ private:
 std::vector<int> Widths(HWND list) {
     std::vector<int> widths;
     const int columns = Header_GetItemCount(ListView_GetHeader(list));
+    widths.reserve(columns);
     for (int c = 0; c < columns; ++c) widths.push_back(ListView_GetColumnWidth(list, c));
     return widths;
 }

@@ -2,6 +2,7 @@
 // release, and that a cycle of GDI owners leaks nothing.
 #include "support/FailedReleases.h"
 #include "support/GdiObjects.h"
+#include "support/Platform.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -149,7 +150,6 @@ HWND PopupWindow() {
     return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, kInstance, nullptr);
 }
 LRESULT CALLBACK PassOn(int code, WPARAM wp, LPARAM lp) { return ::CallNextHookEx(nullptr, code, wp, lp); }
-bool UnderWine() { return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 const ReleaseCase kReleaseCases[] = {
     {"CloseHandle",
@@ -210,7 +210,7 @@ const ReleaseCase kReleaseCases[] = {
     {"ImageList_Destroy",
      [](bool fault) {
          winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
-         if (fault && UnderWine()) ::ImageList_Destroy(h.get());
+         if (fault && fixture::RunningOnWine()) ::ImageList_Destroy(h.get());
      }},
 };
 
@@ -219,7 +219,7 @@ TEST(HandleOwnerTest, AFailedReleaseIsReportedWithItsFunction) {
         for (bool fault : {false, true}) {
             fixture::FailedReleaseRecorder recorder;
             c.run(fault);
-            const bool seen = fault && (std::string(c.release) != "ImageList_Destroy" || UnderWine());
+            const bool seen = fault && (std::string(c.release) != "ImageList_Destroy" || fixture::RunningOnWine());
             EXPECT_EQ(recorder.Releases(), seen ? std::vector<std::string>{c.release} : std::vector<std::string>{})
                 << c.release << (fault ? " after a fault" : " alone");
         }
