@@ -126,9 +126,9 @@ TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
 TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAnotherControl) {
     fixture::TestWindow other(nullptr, "other program", WS_POPUP | WS_VISIBLE, 20, 300, 200, 100);
     // The grips react also while another window is the active one.
+    // With a window manager the activation takes effect a little later.
     ::SetForegroundWindow(other.get());
-    fixture::PumpUntilIdle();
-    ASSERT_NE(::GetForegroundWindow(), form().Handle());
+    ASSERT_TRUE(fixture::PumpUntil([&other] { return ::GetForegroundWindow() == other.get(); }, 2000));
     const struct {
         const char* name;
         POINT pt;
