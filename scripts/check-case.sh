@@ -3,7 +3,9 @@
 # case: NTFS and macOS's default file system keep one of them, so such a checkout lacks a file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-clashes=$(git ls-files | awk '{
+ROOT=$PWD
+source scripts/files.sh
+clashes=$(project_files | awk '{
     n = split($0, part, "/"); path = ""
     for (i = 1; i <= n; i++) {
       path = (i == 1 ? part[1] : path "/" part[i])

@@ -3,7 +3,9 @@
 # file; `clang-format -i <file>` formats it. Names of files given on the command line limit it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files '*.cpp' '*.h'); fi
+ROOT=$PWD
+source scripts/files.sh
+if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(project_files '*.cpp' '*.h'); fi
 [ ${#files[@]} -gt 0 ] || { echo "check-format: no sources found" >&2; exit 1; }
 unformatted=()
 for f in "${files[@]}"; do

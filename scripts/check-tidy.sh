@@ -5,6 +5,8 @@
 # per processor); any finding fails it. Names of files given on the command line limit it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT=$PWD
+source scripts/files.sh
 gxx=i686-w64-mingw32-g++-posix
 # clang's own builtin headers stay; only the C++ library's folders come from the compiler.
 mapfile -t cxx_dirs < <("$gxx" -E -x c++ -v - </dev/null 2>&1 |
@@ -13,7 +15,7 @@ flags=(--target=i686-w64-mingw32 -std=c++20 -nostdinc++)
 for d in "${cxx_dirs[@]}"; do flags+=(-isystem "$d"); done
 flags+=(-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601
         -Isrc -Itests -isystem /usr/src/googletest/googletest/include)
-if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files 'src/*.cpp' 'bench/*.cpp' 'tests/*.cpp'); fi
+if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(project_files 'src/*.cpp' 'bench/*.cpp' 'tests/*.cpp'); fi
 [ ${#files[@]} -gt 0 ] || { echo "check-tidy: no sources found" >&2; exit 1; }
 start=$EPOCHREALTIME
 out=$(mktemp)
