@@ -193,8 +193,9 @@ void OtherProcessDesktop(TMainForm& form, int count) {
     std::printf("%d top-level windows of another process (one in ten shown), %ld top-level visits\n", count, visits);
     std::printf("%-34s %10s %10s %10s %10s  us/visit\n", "step of the top-level visit", "bare", "+ tree", "+ bar",
                 "+ both");
-    auto row = [visits](const char* what, double StepTimes::*step, const StepTimes& a, const StepTimes& b,
-                        const StepTimes& c, const StepTimes& d) {
+    using Step = double StepTimes::*;
+    auto row = [visits](const char* what, Step step, const StepTimes& a, const StepTimes& b, const StepTimes& c,
+                        const StepTimes& d) {
         std::printf("%-34s %10.1f %10.1f %10.1f %10.1f\n", what, a.*step * 1e6 / visits, b.*step * 1e6 / visits,
                     c.*step * 1e6 / visits, d.*step * 1e6 / visits);
     };

@@ -9,6 +9,7 @@
 #include "winsys/WinSys.h"
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,8 +43,8 @@ protected:
     // Two top-level windows of the tests' own, listed in a fresh tree, the main window in front.
     void SetUp() override {
         MainFormFixture::SetUp();
-        first_.emplace(nullptr, "first", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
-        second_.emplace(nullptr, "second", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
+        first_ = std::make_unique<fixture::TestWindow>(nullptr, "first", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
+        second_ = std::make_unique<fixture::TestWindow>(nullptr, "second", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
         RefreshTree();
         ::SetForegroundWindow(form().Handle());
         fixture::PumpUntilIdle();
@@ -61,7 +62,7 @@ protected:
         return node;
     }
 
-    std::optional<fixture::TestWindow> first_, second_;
+    std::unique_ptr<fixture::TestWindow> first_, second_;
 };
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {

@@ -13,6 +13,7 @@
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -204,10 +205,10 @@ TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
         {
             // The box is read and closed once a tick has come while it is open, or after 3 s.
             ticksWhileOpen = 0;
-            std::optional<fixture::ErrorBoxWatcher> watcher;
+            std::unique_ptr<fixture::ErrorBoxWatcher> watcher;
             std::thread gate([&] {
                 fixture::WaitFor([&] { return ticksWhileOpen > 0; }, 3000);
-                watcher.emplace();
+                watcher = std::make_unique<fixture::ErrorBoxWatcher>();
             });
             c.event();
             gate.join();
