@@ -289,6 +289,15 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
 TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
     BringCorvaneToFront();
     input::Keys({VK_MENU, 'F'}, kWait);
+    // X chooses Exit only once the File menu is open: its popup is a window of class #32768.
+    ASSERT_TRUE(WaitFor(
+        [] {
+            for (HWND wnd : fixture::TopLevelWindowsOf(::GetProcessId(corvane->Process())))
+                if (winsys::GetClassNameA(wnd) == "#32768" && ::IsWindowVisible(wnd)) return true;
+            return false;
+        },
+        3000))
+        << "the File menu did not open";
     input::Keys({'X'}, kWait);
     ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 5000), WAIT_OBJECT_0);
     DWORD code = 1;
