@@ -70,8 +70,7 @@ BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM list) {
 
 int TForm::ShowModal() {
     std::vector<HWND> disabled;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
-    winsys::RethrowCallbackError();
+    winsys::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
     for (HWND wnd : disabled) ::EnableWindow(wnd, FALSE);
 
     ModalResult = mrNone;

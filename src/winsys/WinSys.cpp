@@ -22,6 +22,11 @@ void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context) {
     RethrowCallbackError();
 }
 
+void EnumThreadWindows(DWORD thread, WNDENUMPROC proc, LPARAM context) {
+    ::EnumThreadWindows(thread, proc, context);
+    RethrowCallbackError();
+}
+
 HWND GetParent(HWND wnd) { return ::GetParent(wnd); }
 
 namespace {

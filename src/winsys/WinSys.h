@@ -27,6 +27,7 @@ BOOL GuardCallback(Body&& body) noexcept {
 
 void EnumWindows(WNDENUMPROC proc, LPARAM context);
 void EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM context);
+void EnumThreadWindows(DWORD thread, WNDENUMPROC proc, LPARAM context);
 
 HWND GetParent(HWND wnd);
 

@@ -15,8 +15,7 @@ LPARAM Context(const WindowVisit& visit) { return reinterpret_cast<LPARAM>(&visi
 void VisitTopLevelWindows(const WindowVisit& visit) { winsys::EnumWindows(VisitWindow, Context(visit)); }
 
 void VisitThreadWindows(DWORD threadId, const WindowVisit& visit) {
-    ::EnumThreadWindows(threadId, VisitWindow, Context(visit));
-    winsys::RethrowCallbackError();
+    winsys::EnumThreadWindows(threadId, VisitWindow, Context(visit));
 }
 
 void VisitChildWindows(HWND parent, const WindowVisit& visit) {
