@@ -139,10 +139,11 @@ TEST(GdiOwnerTest, ScopedSelectPutsThePreviousObjectBack) {
 
 // Each owner calls its release function itself and reports it when its result says it failed.
 // Every case makes a handle and hands it to its owner; with `fault` set it releases the handle
-// once beforehand, or gives the owner what its release cannot take, before the owner releases it.
+// once beforehand, or gives the owner what its release cannot take, before the owner releases it,
+// and answers whether it made that fault.
 struct ReleaseCase {
     const char* release;
-    std::function<void(bool fault)> run;
+    std::function<bool(bool fault)> run;
 };
 
 const HINSTANCE kInstance = ::GetModuleHandleW(nullptr);
@@ -156,31 +157,37 @@ const ReleaseCase kReleaseCases[] = {
      [](bool fault) {
          winsys::unique_handle h(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
          if (fault) ::CloseHandle(h.get());
+         return fault;
      }},
     {"DestroyWindow",
      [](bool fault) {
          winsys::unique_hwnd h(PopupWindow());
          if (fault) ::DestroyWindow(h.get());
+         return fault;
      }},
     {"DestroyMenu",
      [](bool fault) {
          winsys::unique_hmenu h(::CreateMenu());
          if (fault) ::DestroyMenu(h.get());
+         return fault;
      }},
     {"UnhookWindowsHookEx",
      [](bool fault) {
          winsys::unique_hhook h(::SetWindowsHookExW(WH_CALLWNDPROC, PassOn, nullptr, ::GetCurrentThreadId()));
          if (fault) ::UnhookWindowsHookEx(h.get());
+         return fault;
      }},
     {"DeleteObject",
      [](bool fault) {
          winsys::unique_hpen h = winsys::CreatePen(PS_SOLID, 1, 0);
          if (fault) ::DeleteObject(h.get());
+         return fault;
      }},
     {"DeleteDC",
      [](bool fault) {
          winsys::unique_hdc h(::CreateCompatibleDC(nullptr));
          if (fault) ::DeleteDC(h.get());
+         return fault;
      }},
     // ReleaseDC answers 0 for a DC that the window did not give out, here a memory DC.
     {"ReleaseDC",
@@ -188,6 +195,7 @@ const ReleaseCase kReleaseCases[] = {
          winsys::unique_hdc memory(::CreateCompatibleDC(nullptr));
          auto h = winsys::GetDC(nullptr);
          if (fault) h = winsys::unique_hdc_window({nullptr, memory.get()});
+         return fault;
      }},
     // Selecting the old pen back into a DC that was deleted meanwhile.
     {"SelectObject",
@@ -199,18 +207,22 @@ const ReleaseCase kReleaseCases[] = {
              if (fault) ::DeleteDC(dc);
          }
          if (!fault) ::DeleteDC(dc);
+         return fault;
      }},
     {"VirtualFreeEx",
      [](bool fault) {
          auto h = winsys::VirtualAllocEx(::GetCurrentProcess(), 4096);
          if (fault) ::VirtualFreeEx(::GetCurrentProcess(), h.get(), 0, MEM_RELEASE);
+         return fault;
      }},
     // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free,
     // so the case runs only under Wine, which marks a destroyed list and answers FALSE.
     {"ImageList_Destroy",
      [](bool fault) {
          winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
-         if (fault && fixture::RunningOnWine()) ::ImageList_Destroy(h.get());
+         const bool made = fault && fixture::RunningOnWine();
+         if (made) ::ImageList_Destroy(h.get());
+         return made;
      }},
 };
 
@@ -218,8 +230,7 @@ TEST(HandleOwnerTest, AFailedReleaseIsReportedWithItsFunction) {
     for (const ReleaseCase& c : kReleaseCases) {
         for (bool fault : {false, true}) {
             fixture::FailedReleaseRecorder recorder;
-            c.run(fault);
-            const bool seen = fault && (std::string(c.release) != "ImageList_Destroy" || fixture::RunningOnWine());
+            const bool seen = c.run(fault);
             EXPECT_EQ(recorder.Releases(), seen ? std::vector<std::string>{c.release} : std::vector<std::string>{})
                 << c.release << (fault ? " after a fault" : " alone");
         }
