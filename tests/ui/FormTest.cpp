@@ -133,8 +133,6 @@ TEST_F(FormTest, ModalLoopDisablesTheOtherWindowsUntilAResultIsSet) {
     }
 }
 
-// Release destroys the form only once the message loop handles what it posted, so that a
-// form may release itself from inside its own handlers.
 // A window destroys the menu assigned to it, so the menu's owner takes it off the form before it
 // destroys it: the form never holds a menu that is gone, and the menu is destroyed once.
 TEST_F(FormTest, AMenuIsTakenOffItsFormBeforeItIsDestroyed) {
@@ -152,6 +150,8 @@ TEST_F(FormTest, AMenuIsTakenOffItsFormBeforeItIsDestroyed) {
     EXPECT_FALSE(::IsMenu(handle));
 }
 
+// Release destroys the form only once the message loop handles what it posted, so that a
+// form may release itself from inside its own handlers.
 TEST_F(FormTest, ReleaseIsDeferredToTheMessageLoop) {
     TForm* form = BareForm(200, 100).release();
     HWND wnd = form->Handle();
