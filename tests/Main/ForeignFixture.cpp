@@ -5,18 +5,11 @@
 // runs until its stdin is closed.
 #include "Main.h"
 #include "support/FixtureProgram.h"
-#include <cinttypes>
 #include <cstdlib>
 
 namespace {
 
 constexpr const char* kClass = "CorvaneForeignFixture";
-
-std::string Hex(const void* value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRIXPTR, reinterpret_cast<std::uintptr_t>(value));
-    return text;
-}
 
 }  // namespace
 
@@ -30,19 +23,14 @@ int main(int argc, char** argv) {
                         ::GetSystemMetrics(SM_CYSCREEN) - MainForm->Height(), MainForm->Width(), MainForm->Height());
     MainForm->ShowWithCommand(SW_SHOWNORMAL);
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClass;
-    ::RegisterClassA(&wc);
-    std::string ready = Hex(MainForm->Handle()) + " " + Hex(MainForm->pnlWaitBar.Handle());
+    fixture::RegisterPlainClass(kClass);
+    std::string ready = fixture::HexText(MainForm->Handle()) + " " + fixture::HexText(MainForm->pnlWaitBar.Handle());
     for (int i = 1; i + 1 < argc; i += 2) {
         const int n = i / 2;
         HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "foreign", WS_POPUP | WS_VISIBLE, 20 + n * 120, 880, 100,
-                                     60, nullptr, nullptr, wc.hInstance, nullptr);
+                                     60, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ::SetPropA(wnd, argv[i], reinterpret_cast<HANDLE>(std::strtoull(argv[i + 1], nullptr, 16)));
-        ready += " " + Hex(wnd);
+        ready += " " + fixture::HexText(wnd);
     }
     fixture::WhenStdinCloses([] { ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0); });
     fixture::SayReady(ready);

@@ -1,5 +1,6 @@
 // The folding toolbar: the hover poll of the two grips, driven by the real pointer, and
 // folding and unfolding by real clicks.
+#include "support/FixtureProgram.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
@@ -7,9 +8,6 @@
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "winsys/WinSys.h"
-#include <cinttypes>
-#include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -213,8 +211,6 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
     }
 }
 
-}  // namespace
-
 // The name of the property through which a window of ours leads to its control.
 BOOL CALLBACK FindControlProp(HWND, LPWSTR name, HANDLE value, ULONG_PTR found) {
     auto& [control, result] = *reinterpret_cast<std::pair<const void*, std::string>*>(found);
@@ -222,14 +218,6 @@ BOOL CALLBACK FindControlProp(HWND, LPWSTR name, HANDLE value, ULONG_PTR found) 
     result = ui::WideToUtf8(name);
     return FALSE;
 }
-
-std::string Hex(const void* value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRIXPTR, reinterpret_cast<std::uintptr_t>(value));
-    return text;
-}
-
-HWND FromHex(const std::string& text) { return reinterpret_cast<HWND>(std::strtoull(text.c_str(), nullptr, 16)); }
 
 // Windows of another process never count as the program's controls, whatever they carry: a
 // property named as ours whose value is an address of this process (as a second copy of the
@@ -246,16 +234,14 @@ TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
         std::string value;
     } windows[] = {
         {"a generic name, a bogus value", "ui.TWinControl", "DEADBEE0"},
-        {"a generic name, our grip's address", "ui.TWinControl", Hex(grip)},
+        {"a generic name, our grip's address", "ui.TWinControl", fixture::HexText(grip)},
         {"our very name, a bogus value", prop.second, "DEADBEE0"},
-        {"our very name, our grip's address", prop.second, Hex(grip)},
+        {"our very name, our grip's address", prop.second, fixture::HexText(grip)},
     };
     std::string args;
     for (const auto& w : windows) args += " \"" + w.property + "\" " + w.value;
     fixture::HelperProcess helper("foreign_fixture.exe", args);
-    std::istringstream ready(helper.ReadyLine());
-    std::vector<HWND> handles;
-    for (std::string word; ready >> word;) handles.push_back(FromHex(word));
+    const std::vector<HWND> handles = fixture::HandlesInLine(helper.ReadyLine());
     ASSERT_EQ(handles.size(), 2 + std::size(windows)) << helper.ReadyLine();
 
     struct Point {
@@ -279,3 +265,5 @@ TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
         ASSERT_EQ(Image1Look(), "normal");
     }
 }
+
+}  // namespace

@@ -2,9 +2,8 @@
 // the program reads of each: whole characters only, at most 255 bytes. GetWindowTextA cuts a
 // window of its own process between characters, so the windows live in cut_text_fixture.
 #pragma once
+#include "support/FixtureProgram.h"
 #include <windows.h>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,10 +45,7 @@ struct CutTextWindows {
 
 // The fixture's ready line: the handles in hex, three for each text.
 inline std::vector<CutTextWindows> ParseCutTextWindows(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<HWND> handles;
-    for (std::string word; in >> word;)
-        handles.push_back(reinterpret_cast<HWND>(std::strtoull(word.c_str(), nullptr, 16)));
+    const std::vector<HWND> handles = HandlesInLine(line);
     std::vector<CutTextWindows> windows;
     for (size_t i = 0; i + 2 < handles.size(); i += 3) windows.push_back({handles[i], handles[i + 1], handles[i + 2]});
     return windows;

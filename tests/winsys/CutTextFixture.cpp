@@ -2,35 +2,18 @@
 // process. Prints their handles and runs until its stdin is closed.
 #include "support/CutTexts.h"
 #include "support/FixtureProgram.h"
-#include <cinttypes>
-#include <cstdio>
 
 namespace {
-
-std::string Hex(HWND wnd) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%" PRIXPTR " ", reinterpret_cast<std::uintptr_t>(wnd));
-    return text;
-}
 
 HWND Create(const char* className, const std::string& text, DWORD style, int x, int y, int w, int h, HWND parent) {
     return ::CreateWindowExA(0, className, text.c_str(), style, x, y, w, h, parent, nullptr,
                              ::GetModuleHandleA(nullptr), nullptr);
 }
 
-ATOM Register(const char* name) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc);
-}
-
 }  // namespace
 
 int main() {
-    Register(fixture::kCutTextClass);
+    fixture::RegisterPlainClass(fixture::kCutTextClass);
     const auto texts = fixture::CutTexts();
     std::string ready;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -38,9 +21,9 @@ int main() {
         const int x = 20 + static_cast<int>(i % 3) * 110, y = 20 + static_cast<int>(i / 3) * 80;
         HWND top = Create(fixture::kCutTextClass, text, WS_POPUP | WS_VISIBLE, x, y, 100, 70, nullptr);
         HWND child = Create(fixture::kCutTextClass, text, WS_CHILD | WS_VISIBLE, 0, 30, 100, 40, top);
-        Register(text.c_str());
+        fixture::RegisterPlainClass(text.c_str());
         HWND named = Create(text.c_str(), "", WS_POPUP, 0, 0, 10, 10, nullptr);
-        ready += Hex(top) + Hex(child) + Hex(named);
+        for (HWND wnd : {top, child, named}) ready += fixture::HexText(wnd) + " ";
     }
     fixture::SayReady(ready);
     return fixture::RunUntilStdinCloses();
