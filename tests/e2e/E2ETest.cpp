@@ -71,6 +71,12 @@ public:
         });
         return found;
     }
+    // A shown top-level window of the program of that class, or null.
+    HWND ShownWindowOfClass(const char* className) const {
+        for (HWND wnd : fixture::TopLevelWindowsOf(id_))
+            if (winsys::GetClassNameA(wnd) == className && ::IsWindowVisible(wnd)) return wnd;
+        return nullptr;
+    }
 
 private:
     DWORD id_ = 0;
@@ -239,13 +245,8 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
     ::GetWindowRect(other, &r);
     ::SetWindowPos(other, HWND_TOP, ::GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left),
                    ::GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top), 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    auto onClient = [](HWND wnd, int x, int y) {
-        POINT pt{x, y};
-        ::ClientToScreen(wnd, &pt);
-        return pt;
-    };
     // The face of the upright grip: silver, lavender when lit.
-    const POINT face = onClient(mainWindow, 1, 14);
+    const POINT face = fixture::ClientToScreen(mainWindow, 1, 14);
     auto gripLit = [&] { return fixture::ScreenPixel(face) == RGB(200, 200, 255); };
     auto answers = [] {
         DWORD_PTR result = 0;
@@ -253,28 +254,23 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
                ::SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
     };
     // The pixel read sees the first's own grip light up and go out.
-    ASSERT_TRUE(input::MoveTo(onClient(mainWindow, 4, 5), kWait));
+    ASSERT_TRUE(input::MoveTo(fixture::ClientToScreen(mainWindow, 4, 5), kWait));
     ASSERT_TRUE(WaitFor(gripLit, 2000)) << "the grip's face reads " << std::hex << fixture::ScreenPixel(face);
-    ASSERT_TRUE(input::MoveTo(onClient(mainWindow, 86, 18), kWait));  // a toolbar button
+    ASSERT_TRUE(input::MoveTo(fixture::ClientToScreen(mainWindow, 86, 18), kWait));  // a toolbar button
     ASSERT_TRUE(WaitFor([&] { return !gripLit(); }, 2000));
 
-    const POINT otherGrip = onClient(other, 4, 5);
-    ASSERT_TRUE(
-        WaitFor([&] { return ::WindowFromPoint(otherGrip) != ::WindowFromPoint(onClient(other, 200, 200)); }, 2000));
+    const POINT otherGrip = fixture::ClientToScreen(other, 4, 5);
+    ASSERT_TRUE(WaitFor(
+        [&] { return ::WindowFromPoint(otherGrip) != ::WindowFromPoint(fixture::ClientToScreen(other, 200, 200)); },
+        2000));
     ASSERT_TRUE(input::MoveTo(otherGrip, kWait));
     ::Sleep(500);  // five polls
     EXPECT_TRUE(answers());
     EXPECT_FALSE(gripLit()) << "the first's grip lit up for the second's";
 
-    input::Click(onClient(other, 130 + 12, 6 + 12), kWait);  // the second's About button
+    input::Click(fixture::ClientToScreen(other, 130 + 12, 6 + 12), kWait);  // the second's About button
     HWND about = nullptr;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (HWND wnd : fixture::TopLevelWindowsOf(::GetProcessId(second.Process())))
-                if (winsys::GetClassNameA(wnd) == "TfrmAbout" && ::IsWindowVisible(wnd)) about = wnd;
-            return about != nullptr;
-        },
-        3000));
+    ASSERT_TRUE(WaitFor([&] { return (about = second.ShownWindowOfClass("TfrmAbout")) != nullptr; }, 3000));
     ASSERT_TRUE(input::MoveTo(Centre(about), kWait));
     ::Sleep(500);
     EXPECT_TRUE(answers());
@@ -290,13 +286,7 @@ TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
     BringCorvaneToFront();
     input::Keys({VK_MENU, 'F'}, kWait);
     // X chooses Exit only once the File menu is open: its popup is a window of class #32768.
-    ASSERT_TRUE(WaitFor(
-        [] {
-            for (HWND wnd : fixture::TopLevelWindowsOf(::GetProcessId(corvane->Process())))
-                if (winsys::GetClassNameA(wnd) == "#32768" && ::IsWindowVisible(wnd)) return true;
-            return false;
-        },
-        3000))
+    ASSERT_TRUE(WaitFor([] { return corvane->ShownWindowOfClass("#32768") != nullptr; }, 3000))
         << "the File menu did not open";
     input::Keys({'X'}, kWait);
     ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 5000), WAIT_OBJECT_0);
