@@ -2,6 +2,7 @@
 // with its file missing. The version block is read back from Corvane.exe in tests/exe.
 #include "About.h"
 #include "support/Enumerate.h"
+#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/ModalScript.h"
@@ -274,12 +275,8 @@ using UsageGuideTest = fixture::MainFormFixture;
 
 std::set<HWND> VisibleWindowsOfThisProcess() {
     std::set<HWND> windows;
-    fixture::VisitTopLevelWindows([&windows](HWND wnd) {
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(wnd, &process);
-        if (process == ::GetCurrentProcessId() && ::IsWindowVisible(wnd)) windows.insert(wnd);
-        return true;
-    });
+    for (HWND wnd : fixture::TopLevelWindowsOf(::GetCurrentProcessId()))
+        if (::IsWindowVisible(wnd)) windows.insert(wnd);
     return windows;
 }
 

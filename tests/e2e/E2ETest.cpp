@@ -61,15 +61,9 @@ public:
     }
     HANDLE Process() const { return process_.get(); }
     HWND FindMainWindow() const {
-        HWND found = nullptr;
-        fixture::VisitTopLevelWindows([this, &found](HWND wnd) {
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(wnd, &owner);
-            if (owner != id_ || winsys::GetClassNameA(wnd) != "TMainForm") return true;
-            found = wnd;
-            return false;
-        });
-        return found;
+        for (HWND wnd : fixture::TopLevelWindowsOf(id_))
+            if (winsys::GetClassNameA(wnd) == "TMainForm") return wnd;
+        return nullptr;
     }
     // A shown top-level window of the program of that class, or null.
     HWND ShownWindowOfClass(const char* className) const {
