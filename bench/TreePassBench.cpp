@@ -98,6 +98,7 @@ int OtherProcess(int count) {
     return 0;
 }
 
+// The other process's top-level windows of our class, counted.
 struct Census {
     DWORD process;
     int count;
@@ -107,8 +108,17 @@ BOOL CALLBACK CountWindowsOf(HWND wnd, LPARAM context) {
     auto& census = *reinterpret_cast<Census*>(context);
     DWORD process = 0;
     ::GetWindowThreadProcessId(wnd, &process);
-    if (process == census.process) ++census.count;
+    if (process == census.process && winsys::GetClassNameA(wnd) == kClass) ++census.count;
     return TRUE;
+}
+
+void ClearTree(TMainForm& form) {
+    form.TreeView1.Clear();
+    Application->ProcessMessages();
+}
+
+void PrintPerVisit(const char* what, double seconds, long visits) {
+    std::printf("%-44s %8.1f ms %8.2f us/visit\n", what, seconds * 1e3, seconds * 1e6 / visits);
 }
 
 // The seconds that each step of the top-level visit took, summed over a pass.
@@ -157,14 +167,15 @@ void OtherProcessDesktop(TMainForm& form, int count) {
         return;
     }
     const winsys::unique_handle process(info.hProcess), thread(info.hThread);
-    // Its windows, and Wine's one IME window of the process, are all there.
     for (Census census{info.dwProcessId, 0}; census.count < count;) {
-        ::Sleep(50);
+        if (::WaitForSingleObject(process.get(), 50) != WAIT_TIMEOUT) {
+            std::printf("the other process ended before it made its windows\n");
+            return;
+        }
         census.count = 0;
         ::EnumWindows(CountWindowsOf, reinterpret_cast<LPARAM>(&census));
     }
-    form.TreeView1.Clear();
-    Application->ProcessMessages();
+    ClearTree(form);
 
     auto timed = [](bool tree, bool bar) {
         parts = {tree, bar, 0};
@@ -174,12 +185,10 @@ void OtherProcessDesktop(TMainForm& form, int count) {
     };
     const StepTimes bare = timed(false, false);
     const StepTimes treeOnly = timed(true, false);
-    form.TreeView1.Clear();
-    Application->ProcessMessages();
+    ClearTree(form);
     const StepTimes barOnly = timed(false, true);
     const StepTimes both = timed(true, true);
-    form.TreeView1.Clear();
-    Application->ProcessMessages();
+    ClearTree(form);
     const double pass = stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); });
     const long visits = bare.visits;
     // A root node lengthens the tree, and the tree sets its scroll bar's range; SetScrollInfo
@@ -194,20 +203,18 @@ void OtherProcessDesktop(TMainForm& form, int count) {
     std::printf("%-34s %10s %10s %10s %10s  us/visit\n", "step of the top-level visit", "bare", "+ tree", "+ bar",
                 "+ both");
     using Step = double StepTimes::*;
-    auto row = [visits](const char* what, Step step, const StepTimes& a, const StepTimes& b, const StepTimes& c,
-                        const StepTimes& d) {
-        std::printf("%-34s %10.1f %10.1f %10.1f %10.1f\n", what, a.*step * 1e6 / visits, b.*step * 1e6 / visits,
-                    c.*step * 1e6 / visits, d.*step * 1e6 / visits);
+    auto row = [&](const char* what, Step step) {
+        std::printf("%-34s %10.1f %10.1f %10.1f %10.1f\n", what, bare.*step * 1e6 / visits,
+                    treeOnly.*step * 1e6 / visits, barOnly.*step * 1e6 / visits, both.*step * 1e6 / visits);
     };
-    row("StepBusyBar", &StepTimes::bar, bare, treeOnly, barOnly, both);
-    row("GetParent", &StepTimes::parent, bare, treeOnly, barOnly, both);
-    row("GetWindowTextA", &StepTimes::text, bare, treeOnly, barOnly, both);
-    row("GetClassNameA", &StepTimes::className, bare, treeOnly, barOnly, both);
-    row("root node added", &StepTimes::node, bare, treeOnly, barOnly, both);
-    row("EnumChildWindows", &StepTimes::children, bare, treeOnly, barOnly, both);
-    std::printf("%-44s %8.1f ms %8.2f us/visit\n", "tree pass (tmrDefaultTimer)", pass * 1e3, pass * 1e6 / visits);
-    std::printf("%-44s %8.1f ms %8.2f us/visit\n", "  the tree's scroll bar set and redrawn", scrollBar * 1e3,
-                scrollBar * 1e6 / visits);
+    row("StepBusyBar", &StepTimes::bar);
+    row("GetParent", &StepTimes::parent);
+    row("GetWindowTextA", &StepTimes::text);
+    row("GetClassNameA", &StepTimes::className);
+    row("root node added", &StepTimes::node);
+    row("EnumChildWindows", &StepTimes::children);
+    PrintPerVisit("tree pass (tmrDefaultTimer)", pass, visits);
+    PrintPerVisit("  the tree's scroll bar set and redrawn", scrollBar, visits);
 
     ::PostThreadMessageA(info.dwThreadId, WM_QUIT, 0, 0);
     ::WaitForSingleObject(process.get(), 10000);
@@ -228,14 +235,9 @@ int main(int argc, char** argv) {
     TMainForm& form = *MainForm;
     // Before our own windows, so that the top-level windows are the other process's.
     OtherProcessDesktop(form, 200);
-    form.TreeView1.Clear();
-    Application->ProcessMessages();
+    ClearTree(form);
     const std::vector<winsys::unique_hwnd> desktop = BuildDesktop();
 
-    auto clear = [&form] {
-        form.TreeView1.Clear();
-        Application->ProcessMessages();
-    };
     auto enumerate = [](bool tree, bool bar) {
         parts = {tree, bar, 0};
         return stopwatch::SecondsFor([] { winsys::EnumWindows(PartTopLevelProc, 0); });
@@ -245,9 +247,9 @@ int main(int argc, char** argv) {
     const long visits = parts.visits;
     const double pass = stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); });
     const int nodes = form.TreeView1.Count();
-    clear();
+    ClearTree(form);
     const double treeOnly = enumerate(true, false);
-    clear();
+    ClearTree(form);
     const double barOnly = enumerate(false, true);
     const double steps = stopwatch::SecondsFor([&] {
         for (long i = 0; i < visits; ++i) form.StepBusyBar();
@@ -259,9 +261,7 @@ int main(int argc, char** argv) {
         for (long i = 0; i < visits; ++i) form.PaintBox1.FillRect({0, 0, 30, form.PaintBox1.Height()}, clGray);
     });
 
-    auto row = [visits](const char* what, double seconds) {
-        std::printf("%-44s %8.1f ms %8.2f us/visit\n", what, seconds * 1e3, seconds * 1e6 / visits);
-    };
+    auto row = [visits](const char* what, double seconds) { PrintPerVisit(what, seconds, visits); };
     std::printf("windows made %zu, visits per pass %ld, nodes %d\n", desktop.size() * 11, visits, nodes);
     row("bare enumeration", bare);
     row("tree pass (tmrDefaultTimer)", pass);
