@@ -76,14 +76,15 @@ grep -a "^$PID:[0-9a-f]*:Ret  " "$LOG" | awk -v base="$BASE" -v size="$SIZE" '
     for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1
     return v
   }
+  BEGIN { low = hex(base); high = low + hex(size) }
   {
     match($0, /Ret  [^(]*/); name = substr($0, RSTART + 5, RLENGTH - 5)
     match($0, /retval=[0-9a-f]+/); ret = substr($0, RSTART + 7, RLENGTH - 7)
     match($0, /ret=[0-9a-f]+$/); caller = hex(substr($0, RSTART + 4))
     everywhere++
-    if (caller < hex(base) || caller >= hex(base) + hex(size)) next
+    if (caller < low || caller >= high) next
     calls[name]++; total++
-    if (hex(ret) == 0) { failed[name]++; failures++; print "failed: " name " from " sprintf("%08x", caller) }
+    if (ret ~ /^0+$/) { failed[name]++; failures++; print "failed: " name " from " sprintf("%08x", caller) }
   }
   END {
     for (n in calls) printf "  %-28s %6d calls %4d failed\n", n, calls[n], failed[n]
