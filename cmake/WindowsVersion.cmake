@@ -1,17 +1,23 @@
 # cmake -DEXE=<linked exe> -DOBJDUMP=<objdump> -DTABLE=<first-windows.txt> -DOUT=<file> -P WindowsVersion.cmake
 # Writes to OUT the linker options that state, as the subsystem and operating-system versions,
 # the oldest Windows that has every function EXE imports: the newest first version in TABLE
-# among them. A function that TABLE lacks stops the build.
+# among them. A function that TABLE lacks does not stop the build: it counts as the newest
+# Windows that TABLE names (an unknown function may be as new as anything known), the build
+# says so, and tests/exe fails until TABLE gains it.
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
 
 file(STRINGS ${TABLE} lines)
 set(dll "")
+set(newest 0)
 foreach(line IN LISTS lines)
   if(line MATCHES "^#" OR line STREQUAL "")
     continue()
   elseif(line MATCHES "^([^ ]+) ([0-9]+)\\.([0-9]+)$")
     string(TOLOWER "${CMAKE_MATCH_1}" dll)
     math(EXPR version "${CMAKE_MATCH_2} * 256 + ${CMAKE_MATCH_3}")
+    if(version GREATER newest)
+      set(newest ${version})
+    endif()
   else()
     string(STRIP "${line}" names)
     string(REPLACE " " ";" names "${names}")
@@ -36,25 +42,34 @@ foreach(line IN LISTS dump)
     set(dll "")
   elseif(dll AND line MATCHES "^\t[0-9a-f]+[ \t].* ([A-Za-z_][A-Za-z0-9_@]*)$")
     set(key "${dll}/${CMAKE_MATCH_1}")
-    if(NOT DEFINED "since_${key}")
-      string(APPEND unknown " ${key}")
-    elseif(${since_${key}} GREATER needed)
-      set(needed ${since_${key}})
+    if(DEFINED "since_${key}")
+      set(since ${since_${key}})
+    else()
+      string(APPEND unknown "\n  ${key}")
+      set(since ${newest})
+    endif()
+    if(since GREATER needed)
+      set(needed ${since})
     endif()
   endif()
 endforeach()
-if(unknown)
-  message(FATAL_ERROR "${EXE} imports what ${TABLE} does not list; add each with the first Windows that "
-                      "has it:${unknown}")
-endif()
 if(needed EQUAL 0)
   message(FATAL_ERROR "no imports read from ${EXE}")
 endif()
 
 math(EXPR major "${needed} / 256")
 math(EXPR minor "${needed} % 256")
+if(unknown)
+  message(WARNING "${EXE} imports what ${TABLE} does not list; each is taken to need Windows ${major}.${minor}, "
+                  "the newest that the table names, so the header states that. Add each with the first Windows "
+                  "that has it (test_exe fails until then):${unknown}")
+endif()
 set(options "-Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor} ")
 string(APPEND options "-Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}\n")
 # Rewritten only when it changes, so that the exe is relinked only then.
 file(CONFIGURE OUTPUT ${OUT} CONTENT "${options}")
-message(STATUS "Corvane.exe: Windows ${major}.${minor}, the oldest that has every import")
+if(unknown)
+  message(STATUS "Corvane.exe: Windows ${major}.${minor}, assumed for the imports the table lacks")
+else()
+  message(STATUS "Corvane.exe: Windows ${major}.${minor}, the oldest that has every import")
+endif()

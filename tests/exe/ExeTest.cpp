@@ -36,11 +36,12 @@ constexpr WORD Version(int major, int minor) { return static_cast<WORD>(major <<
 std::string VersionText(WORD v) { return std::to_string(v >> 8) + "." + std::to_string(v & 0xFF); }
 
 // The first Windows of dll!function as cmake/first-windows.txt gives it (see there), or 0 when
-// the table does not know it.
+// the table does not know it; an empty function gives the newest Windows the table names,
+// which the build assumes for a function the table lacks.
 WORD FirstWindowsWith(const std::string& dll, const std::string& function) {
     std::istringstream table(kFirstWindowsTable);
     std::string group;
-    WORD version = 0;
+    WORD version = 0, newest = 0;
     for (std::string line; std::getline(table, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
@@ -49,12 +50,13 @@ WORD FirstWindowsWith(const std::string& dll, const std::string& function) {
             char dot = 0;
             words >> group >> major >> dot >> minor;
             version = Version(major, minor);
+            newest = std::max(newest, version);
             continue;
         }
         for (std::string name; words >> name;)
             if (name == function && ::lstrcmpiA(group.c_str(), dll.c_str()) == 0) return version;
     }
-    return 0;
+    return function.empty() ? newest : 0;
 }
 
 // The exe's bytes with its headers; RVAs are mapped to file offsets through the sections.
@@ -146,12 +148,16 @@ TEST_F(ExeHeader, StatesTheOldestWindowsThatHasEveryImport) {
 
     const auto imports = exe_.Imports();
     ASSERT_GT(imports.size(), 50u);
+    // The build takes a function the table lacks to need the newest Windows the table names.
+    const WORD newest = FirstWindowsWith("", "");
+    ASSERT_GE(newest, Version(6, 0));
     WORD needed = 0;
     std::string lacking;
     for (const auto& [dll, function] : imports) {
-        const WORD since = FirstWindowsWith(dll, function);
+        WORD since = FirstWindowsWith(dll, function);
         EXPECT_NE(since, 0) << dll << "!" << function
                             << " is not in the table: add it with the first Windows that has it";
+        if (since == 0) since = newest;
         needed = std::max(needed, since);
         if (since > stated)
             lacking.append("\n  ")
