@@ -70,8 +70,8 @@ try_desktop() {
 # failing command would replace the script's status.
 end_desktops() {
   local f
-  for f in "${LANES_DIR:-}"/*.env; do [ -f "$f" ] && { (source "$f"; wineserver -k) 2>/dev/null || true; }; done
-  wineserver -k 2>/dev/null || true
+  for f in "${LANES_DIR:-}"/*.env; do [ -f "$f" ] && { (source "$f"; "$WINESERVER" -k) 2>/dev/null || true; }; done
+  "$WINESERVER" -k 2>/dev/null || true
   kill $DESKTOP_PIDS 2>/dev/null || true
 }
 
@@ -113,7 +113,7 @@ prepare_prefix() {
       /v Tahoma /t REG_MULTI_SZ /d 'ume-pgo4.ttf,Ume P Gothic' /f >/dev/null 2>&1
     # Wine draws the Windows frames itself; the window manager only places the windows.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-    wineserver -w
+    "$WINESERVER" -w
   )
   # The caption buttons are Marlett glyphs; this Wine loads fonts from the prefix's Fonts folder
   # and fontconfig's, not from where fonts-wine puts them.

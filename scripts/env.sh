@@ -1,5 +1,6 @@
 # Sourced by the other scripts: the Wine prefix, the Japanese locale and a desktop for Corvane.
 # BUILD_DIR must be set by the caller.
+source "$(dirname "${BASH_SOURCE[0]}")/wine-layout.sh"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEPREFIX="${WINEPREFIX:-$BUILD_DIR/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"

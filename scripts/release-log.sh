@@ -22,7 +22,7 @@ RELEASES="comctl32.ImageList_Destroy;gdi32.DeleteObject;gdi32.DeleteDC;gdi32.Sel
 RELEASES+=";user32.DestroyMenu;user32.DestroyWindow;user32.ReleaseDC;user32.KillTimer"
 RELEASES+=";user32.UnhookWindowsHookEx;kernel32.CloseHandle;kernel32.VirtualFreeEx"
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$RELEASES" /f >/dev/null 2>&1
-wineserver -w
+"$WINESERVER" -w
 
 # Kept for a look at the calls themselves.
 LOG="$BUILD_DIR/release-log.relay"
