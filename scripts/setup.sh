@@ -36,7 +36,7 @@ for p in "${optional[@]}"; do
   fi
 done
 if [ $((${#missing[@]} + ${#wanted[@]})) -gt 0 ]; then
-  echo "setup: installing ${missing[*]} ${wanted[*]}"
+  echo "setup: installing $(echo "${missing[*]} ${wanted[*]}" | xargs)"
   DEBIAN_FRONTEND=noninteractive as_root apt-get "${wait_lock[@]}" install -y -q --no-install-recommends \
     "${missing[@]}" "${wanted[@]}"
 fi
