@@ -72,7 +72,7 @@ end=$(date +%s)
 
 chroot "$FRESH" sh -c 'wine --version; dpkg-query -W g++-mingw-w64-i686-win32 g++-mingw-w64-ucrt64 mingw-w64-common; cmake --version | head -1' \
   2>/dev/null | sed 's/^/fresh-machine: /' || true
-grep -E '^setup: (Wine layout|.* cannot be installed)' "$LOG" | sed 's/^/fresh-machine: /' || true
+grep -E '^setup: (Wine layout|.* cannot be installed)' "$LOG" | awk '!seen[$0]++ {print "fresh-machine: " $0}' || true
 grep -E 'tests passed|tests failed|The following tests FAILED|Not Run|Skipped|SKIPPED|^\s+[0-9]+ - ' "$LOG" || true
 # ctest counts an executable as passed when GoogleTest skipped some of its tests: count those.
 skipped=$(cat "$FRESH"/root/corvane/build/*/Testing/Temporary/LastTest.log 2>/dev/null |
