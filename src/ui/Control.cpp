@@ -154,6 +154,15 @@ TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
     return child && child->Parent() == this ? child : nullptr;
 }
 
+// SetPropW with a string name adds a global atom, and fails when the atom table is full (other
+// programs that leak atoms fill it). The window just made is then destroyed here, so that the
+// destructor finds no window.
+void TWinControl::TieToControl() {
+    if (::SetPropW(handle_.get(), ControlProp(), this)) return;
+    handle_.reset();
+    throw EComponentError("ウィンドウを部品に結び付けられません");
+}
+
 void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
@@ -171,7 +180,7 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr, instance,
                       this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), ControlProp(), this);
+    TieToControl();
     FontChanged();
 }
 
@@ -180,7 +189,7 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
     handle_.reset(::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
                                     Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), ControlProp(), this);
+    TieToControl();
     systemProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();
@@ -206,8 +215,11 @@ LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARA
     return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
 }
 
+// A window whose control is not found gets its class's own procedure: the one this subclassing
+// replaced, since it is done as soon as the window is made.
 LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return Dispatch(FromHandle(wnd), wnd, msg, wp, lp);
+    if (TWinControl* self = FromHandle(wnd)) return Dispatch(self, wnd, msg, wp, lp);
+    return ::CallWindowProcW(reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, wp, lp);
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {

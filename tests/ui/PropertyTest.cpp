@@ -1,0 +1,139 @@
+// The window property that ties a window to its control: a creation that cannot set it, and a
+// subclassed window that has lost it.
+#include "BareForm.h"
+#include "support/Enumerate.h"
+#include "support/Pump.h"
+#include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixture::BareForm;
+using namespace ui;
+
+class PropertyTest : public fixture::BareFormFixture {};
+
+constexpr std::wstring_view kPropertyPrefix = L"ui.TWinControl.";
+
+BOOL CALLBACK FindControlProperty(HWND, LPWSTR name, HANDLE, ULONG_PTR found) {
+    // An atom's number comes in place of the name of a property set by atom.
+    if (IS_INTRESOURCE(name) || !std::wstring_view(name).starts_with(kPropertyPrefix)) return TRUE;
+    *reinterpret_cast<std::wstring*>(found) = name;
+    return FALSE;
+}
+
+// The name of the property that ties a control's window to it, read from the window.
+std::wstring ControlPropertyName(HWND wnd) {
+    std::wstring name;
+    ::EnumPropsExW(wnd, FindControlProperty, reinterpret_cast<LPARAM>(&name));
+    return name;
+}
+
+// The windows this thread made, children included.
+int WindowsOfThisThread() {
+    int count = 0;
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&count](HWND top) {
+        ++count;
+        fixture::VisitChildWindows(top, [&count](HWND) { return ++count > 0; });
+        return true;
+    });
+    return count;
+}
+
+// The global atom table, where SetPropW adds a property's string name, filled for the object's
+// life: it holds at most 0x4000 string atoms (0xC000 to 0xFFFF). Every other program of the
+// window station finds it full meanwhile, so it is filled only around the creations.
+class FullAtomTable {
+public:
+    FullAtomTable() {
+        for (int i = 0; i < 0x4000; ++i) {
+            const ATOM atom = ::GlobalAddAtomW((L"corvane.filler." + std::to_wstring(i)).c_str());
+            if (!atom) break;
+            atoms_.push_back(atom);
+        }
+    }
+    ~FullAtomTable() {
+        for (ATOM atom : atoms_) ::GlobalDeleteAtom(atom);
+    }
+    FullAtomTable(const FullAtomTable&) = delete;
+    FullAtomTable& operator=(const FullAtomTable&) = delete;
+
+private:
+    std::vector<ATOM> atoms_;
+};
+
+// With the atom table full, a control whose window cannot carry its property is an error of its
+// creation, whichever way its window is made, and the window made is destroyed again (a second
+// release would fail the test). The property's atom exists while any window carries it, and
+// then SetPropW adds none: the form lends its property for the test.
+TEST_F(PropertyTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
+    auto form = BareForm();
+    TPanel classRegistered(form.get(), L"registered");
+    const std::wstring name = ControlPropertyName(form->Handle());
+    ASSERT_FALSE(name.empty()) << "the form carries no control property";
+    HANDLE formControl = ::RemovePropW(form->Handle(), name.c_str());
+    HANDLE panelControl = ::RemovePropW(classRegistered.Handle(), name.c_str());
+    ASSERT_EQ(::GlobalFindAtomW(name.c_str()), 0) << "another window of this process still carries the property";
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a window of a system class, subclassed (TEdit)", [&] { TEdit edit(form.get(), L"edit"); }},
+        {"a child window of our own class (TPanel)", [&] { TPanel panel(form.get(), L"panel"); }},
+        {"a form", [] { TForm second(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
+    };
+    {
+        const FullAtomTable full;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_FALSE(::SetPropW(form->Handle(), L"corvane.one more", formControl)) << "the atom table is not full";
+            const int windows = WindowsOfThisThread();
+            std::string error;
+            try {
+                c.make();
+            } catch (const EComponentError& e) {
+                error = e.what();
+            }
+            EXPECT_EQ(error, "ウィンドウを部品に結び付けられません");
+            EXPECT_EQ(WindowsOfThisThread(), windows) << "the window made is left";
+        }
+    }
+    ::SetPropW(form->Handle(), name.c_str(), formControl);
+    ::SetPropW(classRegistered.Handle(), name.c_str(), panelControl);
+}
+
+// A message to a subclassed window whose control is not found goes to the window's class: the
+// edit box selects, reads its text and paints as an edit box does.
+TEST_F(PropertyTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
+    auto form = BareForm();
+    TEdit edit(form.get(), L"edit");
+    edit.SetBounds(10, 10, 120, 20);
+    edit.SetText(L"abcdef");
+    fixture::PumpUntilIdle();
+    const std::wstring name = ControlPropertyName(edit.Handle());
+    ASSERT_FALSE(name.empty()) << "the edit box carries no control property";
+    HANDLE control = ::RemovePropW(edit.Handle(), name.c_str());
+    ASSERT_EQ(control, static_cast<TWinControl*>(&edit));
+
+    ::SendMessageW(edit.Handle(), EM_SETSEL, 1, 4);
+    DWORD start = 0, end = 0;
+    ::SendMessageW(edit.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 4u);
+    ::SendMessageW(edit.Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"ghi"));
+    wchar_t text[16] = {};
+    ::SendMessageW(edit.Handle(), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"ghi");
+    // Its paint messages, and the colour it asks its parent for, find no control either.
+    ::InvalidateRect(edit.Handle(), nullptr, TRUE);
+    fixture::PumpUntilIdle();
+    EXPECT_TRUE(::GetUpdateRect(edit.Handle(), nullptr, FALSE) == FALSE) << "the edit box did not paint";
+
+    ::SetPropW(edit.Handle(), name.c_str(), control);
+}
+
+}  // namespace
