@@ -1,13 +1,13 @@
 // The window property that ties a window to its control: a creation that cannot set it, and a
 // subclassed window that has lost it.
 #include "BareForm.h"
+#include "support/AtomTable.h"
 #include "support/Enumerate.h"
 #include "support/Pump.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -43,28 +43,6 @@ int WindowsOfThisThread() {
     return count;
 }
 
-// The global atom table, where SetPropW adds a property's string name, filled for the object's
-// life: it holds at most 0x4000 string atoms (0xC000 to 0xFFFF). Every other program of the
-// window station finds it full meanwhile, so it is filled only around the creations.
-class FullAtomTable {
-public:
-    FullAtomTable() {
-        for (int i = 0; i < 0x4000; ++i) {
-            const ATOM atom = ::GlobalAddAtomW((L"corvane.filler." + std::to_wstring(i)).c_str());
-            if (!atom) break;
-            atoms_.push_back(atom);
-        }
-    }
-    ~FullAtomTable() {
-        for (ATOM atom : atoms_) ::GlobalDeleteAtom(atom);
-    }
-    FullAtomTable(const FullAtomTable&) = delete;
-    FullAtomTable& operator=(const FullAtomTable&) = delete;
-
-private:
-    std::vector<ATOM> atoms_;
-};
-
 // With the atom table full, a control whose window cannot carry its property is an error of its
 // creation, whichever way its window is made, and the window made is destroyed again (a second
 // release would fail the test). The property's atom exists while any window carries it, and
@@ -87,7 +65,7 @@ TEST_F(PropertyTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
         {"a form", [] { TForm second(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
     };
     {
-        const FullAtomTable full;
+        const fixture::FullAtomTable full;
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             ASSERT_FALSE(::SetPropW(form->Handle(), L"corvane.one more", formControl)) << "the atom table is not full";
