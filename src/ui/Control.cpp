@@ -135,10 +135,8 @@ TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(pare
 // The windows go with their owners, after the window is detached from this object here.
 TWinControl::~TWinControl() {
     if (!handle_) return;
-    if (systemProc_)
-        ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
-    else
-        ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
+    if (systemProc_) ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+    ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
     ::RemovePropW(handle_.get(), ControlProp());
 }
 
@@ -149,9 +147,12 @@ TWinControl* TWinControl::FromHandle(HWND wnd) {
     return static_cast<TWinControl*>(::GetPropW(wnd, ControlProp()));
 }
 
+// Read from the children themselves: GetPropW asks the window server, once per notification.
 TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
-    TWinControl* child = FromHandle(wnd);
-    return child && child->Parent() == this ? child : nullptr;
+    if (!wnd) return nullptr;
+    for (TControl* c : children_)
+        if (auto* child = dynamic_cast<TWinControl*>(c); child && child->Handle() == wnd) return child;
+    return nullptr;
 }
 
 // SetPropW with a string name adds a global atom, and fails when the atom table is full (other
@@ -190,6 +191,7 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
                                     Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
     TieToControl();
+    ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     systemProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();
@@ -215,10 +217,13 @@ LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARA
     return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
 }
 
-// A window whose control is not found gets its class's own procedure: the one this subclassing
-// replaced, since it is done as soon as the window is made.
+// The control is read from the window's user data, which the application that creates a window
+// of a system class has for itself, as OwnWindowProc reads it: the property would cost a call to
+// the window server for every message. A window whose control is not found gets its class's own
+// procedure, the one this subclassing replaced, since it is done as soon as the window is made.
 LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (TWinControl* self = FromHandle(wnd)) return Dispatch(self, wnd, msg, wp, lp);
+    if (auto* self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA)))
+        return Dispatch(self, wnd, msg, wp, lp);
     return ::CallWindowProcW(reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, wp, lp);
 }
 

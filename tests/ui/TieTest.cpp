@@ -1,5 +1,5 @@
-// The window property that ties a window to its control: a creation that cannot set it, and a
-// subclassed window that has lost it.
+// What ties a window to its control: the window property, which a creation may fail to set, and
+// the user data through which a subclassed window's messages reach its control.
 #include "BareForm.h"
 #include "support/AtomTable.h"
 #include "support/Enumerate.h"
@@ -14,7 +14,7 @@ namespace {
 using fixture::BareForm;
 using namespace ui;
 
-class PropertyTest : public fixture::BareFormFixture {};
+class TieTest : public fixture::BareFormFixture {};
 
 constexpr std::wstring_view kPropertyPrefix = L"ui.TWinControl.";
 
@@ -47,7 +47,7 @@ int WindowsOfThisThread() {
 // creation, whichever way its window is made, and the window made is destroyed again (a second
 // release would fail the test). The property's atom exists while any window carries it, and
 // then SetPropW adds none: the form lends its property for the test.
-TEST_F(PropertyTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
+TEST_F(TieTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
     auto form = BareForm();
     TPanel classRegistered(form.get(), L"registered");
     const std::wstring name = ControlPropertyName(form->Handle());
@@ -86,16 +86,15 @@ TEST_F(PropertyTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
 
 // A message to a subclassed window whose control is not found goes to the window's class: the
 // edit box selects, reads its text and paints as an edit box does.
-TEST_F(PropertyTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
+TEST_F(TieTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
     auto form = BareForm();
     TEdit edit(form.get(), L"edit");
     edit.SetBounds(10, 10, 120, 20);
     edit.SetText(L"abcdef");
     fixture::PumpUntilIdle();
-    const std::wstring name = ControlPropertyName(edit.Handle());
-    ASSERT_FALSE(name.empty()) << "the edit box carries no control property";
-    HANDLE control = ::RemovePropW(edit.Handle(), name.c_str());
-    ASSERT_EQ(control, static_cast<TWinControl*>(&edit));
+    const LONG_PTR control = ::SetWindowLongPtrW(edit.Handle(), GWLP_USERDATA, 0);
+    ASSERT_EQ(control, reinterpret_cast<LONG_PTR>(static_cast<TWinControl*>(&edit)))
+        << "the edit box's user data is not its control";
 
     ::SendMessageW(edit.Handle(), EM_SETSEL, 1, 4);
     DWORD start = 0, end = 0;
@@ -106,12 +105,11 @@ TEST_F(PropertyTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
     wchar_t text[16] = {};
     ::SendMessageW(edit.Handle(), WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"ghi");
-    // Its paint messages, and the colour it asks its parent for, find no control either.
     ::InvalidateRect(edit.Handle(), nullptr, TRUE);
     fixture::PumpUntilIdle();
     EXPECT_TRUE(::GetUpdateRect(edit.Handle(), nullptr, FALSE) == FALSE) << "the edit box did not paint";
 
-    ::SetPropW(edit.Handle(), name.c_str(), control);
+    ::SetWindowLongPtrW(edit.Handle(), GWLP_USERDATA, control);
 }
 
 }  // namespace
