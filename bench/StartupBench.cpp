@@ -51,26 +51,49 @@ BOOL CALLBACK FindTree(HWND wnd, LPARAM context) {
     return found.tree ? FALSE : TRUE;
 }
 
-void Run(const std::string& corvane, int count) {
-    const std::vector<winsys::unique_hwnd> tops = MakeDesktop(count);
+// Corvane started from exe, with its tree control once that exists; no tree when it did not start.
+struct Started {
+    winsys::unique_handle process, thread;
+    HWND tree = nullptr;
+};
+
+Started StartCorvane(const std::string& exe) {
+    Started started;
     STARTUPINFOA startup{sizeof startup};
     PROCESS_INFORMATION info{};
-    std::string command = "\"" + corvane + "\"";
-    const double start = stopwatch::Now();
-    ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-    const winsys::unique_handle process(info.hProcess), thread(info.hThread);
-    ::WaitForInputIdle(process.get(), 10000);
-
+    std::string command = "\"" + exe + "\"";
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        std::printf("%s did not start\n", exe.c_str());
+        return started;
+    }
+    started.process.reset(info.hProcess);
+    started.thread.reset(info.hThread);
+    ::WaitForInputIdle(info.hProcess, 10000);
     Found found{info.dwProcessId, nullptr};
     while (!found.tree) {
         ::EnumWindows(FindTree, reinterpret_cast<LPARAM>(&found));
         ::Sleep(5);
     }
+    started.tree = found.tree;
+    return started;
+}
+
+void Close(const Started& started) {
+    ::PostMessageA(::GetAncestor(started.tree, GA_ROOT), WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(started.process.get(), 10000) != WAIT_OBJECT_0)
+        ::TerminateProcess(started.process.get(), 1);
+}
+
+void Run(const std::string& corvane, int count) {
+    const std::vector<winsys::unique_hwnd> tops = MakeDesktop(count);
+    const double start = stopwatch::Now();
+    const Started started = StartCorvane(corvane);
+    if (!started.tree) return;
     // The count stops growing for half a second once the pass is over.
     DWORD_PTR nodes = 0, last = 0;
     double filled = stopwatch::Now();
     for (;;) {
-        ::SendMessageTimeoutA(found.tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
+        ::SendMessageTimeoutA(started.tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
         double sample = stopwatch::Now();
         if (nodes != last) {
             last = nodes;
@@ -81,32 +104,23 @@ void Run(const std::string& corvane, int count) {
         ::Sleep(5);
     }
     PROCESS_MEMORY_COUNTERS memory{sizeof memory};
-    ::GetProcessMemoryInfo(process.get(), &memory, sizeof memory);
+    ::GetProcessMemoryInfo(started.process.get(), &memory, sizeof memory);
     std::printf("%6d extra windows: tree filled with %lu nodes %.2f s after CreateProcess; peak working set %.1f MiB\n",
                 count, static_cast<unsigned long>(nodes), filled - start,
                 memory.PeakWorkingSetSize / (1024.0 * 1024.0));
     std::fflush(stdout);
 
-    ::PostMessageA(::GetAncestor(found.tree, GA_ROOT), WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(process.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.get(), 1);
+    Close(started);
 }
 
-// The floor: the enumeration of the pass with its reads, and nothing else.
-BOOL CALLBACK FloorChild(HWND wnd, LPARAM parent) {
+// The floor: the enumeration of the pass with its reads, and nothing else. For the top-level
+// windows the parent is null, which owned pop-ups do not report.
+BOOL CALLBACK FloorVisit(HWND wnd, LPARAM parent) {
     if (::GetParent(wnd) != reinterpret_cast<HWND>(parent)) return TRUE;
     char text[256], name[256];
     ::GetWindowTextA(wnd, text, sizeof text);
     ::GetClassNameA(wnd, name, sizeof name);
-    ::EnumChildWindows(wnd, FloorChild, reinterpret_cast<LPARAM>(wnd));
-    return TRUE;
-}
-
-BOOL CALLBACK FloorTop(HWND wnd, LPARAM) {
-    if (::GetParent(wnd)) return TRUE;
-    char text[256], name[256];
-    ::GetWindowTextA(wnd, text, sizeof text);
-    ::GetClassNameA(wnd, name, sizeof name);
-    ::EnumChildWindows(wnd, FloorChild, reinterpret_cast<LPARAM>(wnd));
+    ::EnumChildWindows(wnd, FloorVisit, reinterpret_cast<LPARAM>(wnd));
     return TRUE;
 }
 
@@ -169,23 +183,11 @@ struct Instance {
 // the floor.
 Instance RunInstance(const std::string& exe, const std::string& self) {
     Instance result;
-    STARTUPINFOA startup{sizeof startup};
-    PROCESS_INFORMATION info{};
-    std::string command = "\"" + exe + "\"";
-    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-        std::printf("%s did not start\n", exe.c_str());
-        return result;
-    }
-    const winsys::unique_handle process(info.hProcess), thread(info.hThread);
-    ::WaitForInputIdle(process.get(), 10000);
-    Found found{info.dwProcessId, nullptr};
-    while (!found.tree) {
-        ::EnumWindows(FindTree, reinterpret_cast<LPARAM>(&found));
-        ::Sleep(5);
-    }
-    const DWORD_PTR full = SettledCount(found.tree);
+    const Started started = StartCorvane(exe);
+    if (!started.tree) return result;
+    const DWORD_PTR full = SettledCount(started.tree);
     for (int pass = 0; pass < 3; ++pass) {
-        const double seconds = RefreshPass(found.tree, full);
+        const double seconds = RefreshPass(started.tree, full);
         if (seconds == 0) {
             std::printf("the Refresh command did not empty the tree\n");
             break;
@@ -193,8 +195,7 @@ Instance RunInstance(const std::string& exe, const std::string& self) {
         result.passes.push_back(seconds);
         result.floors.push_back(FloorSeconds(self));
     }
-    ::PostMessageA(::GetAncestor(found.tree, GA_ROOT), WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(process.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(process.get(), 1);
+    Close(started);
     return result;
 }
 
@@ -243,7 +244,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 2 && std::strcmp(argv[1], "--floor") == 0) {
         const double start = stopwatch::Now();
-        ::EnumWindows(FloorTop, 0);
+        ::EnumWindows(FloorVisit, 0);
         return static_cast<int>((stopwatch::Now() - start) * 1e3);
     }
     bench::RegisterBenchClass();

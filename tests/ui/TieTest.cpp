@@ -4,6 +4,7 @@
 #include "support/AtomTable.h"
 #include "support/Enumerate.h"
 #include "support/Pump.h"
+#include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
 #include <functional>
@@ -15,22 +16,6 @@ using fixture::BareForm;
 using namespace ui;
 
 class TieTest : public fixture::BareFormFixture {};
-
-constexpr std::wstring_view kPropertyPrefix = L"ui.TWinControl.";
-
-BOOL CALLBACK FindControlProperty(HWND, LPWSTR name, HANDLE, ULONG_PTR found) {
-    // An atom's number comes in place of the name of a property set by atom.
-    if (IS_INTRESOURCE(name) || !std::wstring_view(name).starts_with(kPropertyPrefix)) return TRUE;
-    *reinterpret_cast<std::wstring*>(found) = name;
-    return FALSE;
-}
-
-// The name of the property that ties a control's window to it, read from the window.
-std::wstring ControlPropertyName(HWND wnd) {
-    std::wstring name;
-    ::EnumPropsExW(wnd, FindControlProperty, reinterpret_cast<LPARAM>(&name));
-    return name;
-}
 
 // The windows this thread made, children included.
 int WindowsOfThisThread() {
@@ -50,7 +35,7 @@ int WindowsOfThisThread() {
 TEST_F(TieTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
     auto form = BareForm();
     TPanel classRegistered(form.get(), L"registered");
-    const std::wstring name = ControlPropertyName(form->Handle());
+    const std::wstring name = fixture::PropertyNameOf(form->Handle(), static_cast<TWinControl*>(form.get()));
     ASSERT_FALSE(name.empty()) << "the form carries no control property";
     HANDLE formControl = ::RemovePropW(form->Handle(), name.c_str());
     HANDLE panelControl = ::RemovePropW(classRegistered.Handle(), name.c_str());
