@@ -9,9 +9,11 @@
 #include <commctrl.h>
 #include <psapi.h>
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,12 +166,12 @@ constexpr WPARAM kRefreshCommand = 103;
 double RefreshPass(HWND tree, DWORD_PTR full) {
     ::PostMessageA(::GetAncestor(tree, GA_ROOT), WM_COMMAND, kRefreshCommand, 0);
     const double posted = stopwatch::Now();
-    double emptied = 0;
+    std::optional<double> emptied;
     for (;;) {
         const DWORD_PTR nodes = TreeCount(tree);
         const double now = stopwatch::Now();
         if (nodes == 0) emptied = now;
-        if (emptied && nodes >= full) return now - emptied;
+        if (emptied && nodes >= full) return now - *emptied;
         if (!emptied && now - posted > 5) return 0;
         ::Sleep(1);
     }
@@ -209,7 +211,9 @@ double Median(std::vector<double> v) {
 double Interquartile(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     if (v.size() < 4) return 0;
-    const std::vector<double> low(v.begin(), v.begin() + v.size() / 2), high(v.begin() + (v.size() + 1) / 2, v.end());
+    const auto half = static_cast<std::ptrdiff_t>(v.size() / 2),
+               upper = static_cast<std::ptrdiff_t>((v.size() + 1) / 2);
+    const std::vector<double> low(v.begin(), v.begin() + half), high(v.begin() + upper, v.end());
     return Median(high) - Median(low);
 }
 
