@@ -2,10 +2,12 @@
 // over a desktop of several thousand windows of our own, then over a desktop of top-level
 // windows of another process (this program started again with --top-level N), step by step
 // of the top-level visit, and prints the figures.
+#include "BenchDesktop.h"
 #include "Main.h"
 #include "support/Stopwatch.h"
 #include "winsys/WinSys.h"
 #include <psapi.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,36 +17,7 @@
 
 namespace {
 
-constexpr const char* kClass = "CorvaneBench";
-
-HWND Make(HWND parent, const char* text) {
-    return ::CreateWindowExA(0, kClass, text, parent ? WS_CHILD | WS_VISIBLE : 0, 0, 0, 50, 20, parent, nullptr,
-                             ::GetModuleHandleA(nullptr), nullptr);
-}
-
-void RegisterBenchClass() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClass;
-    ::RegisterClassA(&wc);
-}
-
-// 300 top-level windows with 10 descendants each: 7 direct children and a chain of 3 below the
-// first, which puts the deepest window 4 levels down.
-std::vector<winsys::unique_hwnd> BuildDesktop() {
-    RegisterBenchClass();
-    std::vector<winsys::unique_hwnd> tops;
-    for (int t = 0; t < 300; ++t) {
-        HWND top = Make(nullptr, "bench top");
-        tops.emplace_back(top);
-        HWND first = Make(top, "child 0");
-        for (int c = 1; c < 7; ++c) Make(top, "child");
-        HWND deeper = first;
-        for (int level = 2; level <= 4; ++level) deeper = Make(deeper, "nested");
-    }
-    return tops;
-}
+using bench::kClass;
 
 // The enumeration that the pass does, with its tree and its bar each switched on or off: with both
 // off it is the bare enumeration, the same visits, reads and parent tests.
@@ -86,7 +59,7 @@ BOOL CALLBACK PartTopLevelProc(HWND wnd, LPARAM) {
 // The other process: count top-level windows of our class, one in ten shown, kept until the
 // process is told to quit.
 int OtherProcess(int count) {
-    RegisterBenchClass();
+    bench::RegisterBenchClass();
     std::vector<winsys::unique_hwnd> tops;
     tops.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -220,11 +193,36 @@ void OtherProcessDesktop(TMainForm& form, int count) {
     ::WaitForSingleObject(process.get(), 10000);
 }
 
+// The median of a few figures, and their spread.
+struct Spread {
+    double median, low, high;
+};
+
+Spread SpreadOf(std::vector<double> figures) {
+    std::sort(figures.begin(), figures.end());
+    const size_t n = figures.size();
+    return {n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2, figures.front(), figures.back()};
+}
+
+void PrintSpread(const char* what, const Spread& s, long visits) {
+    std::printf("%-44s %8.1f ms %8.2f us/visit  (%.1f - %.1f ms)\n", what, s.median * 1e3, s.median * 1e6 / visits,
+                s.low * 1e3, s.high * 1e3);
+}
+
 }  // namespace
 
+// bench_tree_pass [--rounds N] [--own-only]: N rounds (5 by default) of the bare enumeration and
+// the pass over our own desktop, alternating, so that a busy stretch of a shared machine falls on
+// both; --own-only leaves out the other process's desktop.
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc == 3 && std::strcmp(argv[1], "--top-level") == 0) return OtherProcess(std::atoi(argv[2]));
+    int rounds = 5;
+    bool ownOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--own-only") == 0) ownOnly = true;
+    }
     Application->Initialize();
     Application->Title = L"Corvane";
     MainForm = new TMainForm();
@@ -234,20 +232,28 @@ int main(int argc, char** argv) {
     Application->ProcessMessages();
     TMainForm& form = *MainForm;
     // Before our own windows, so that the top-level windows are the other process's.
-    OtherProcessDesktop(form, 200);
+    if (!ownOnly) OtherProcessDesktop(form, 200);
     ClearTree(form);
-    const std::vector<winsys::unique_hwnd> desktop = BuildDesktop();
+    const std::vector<winsys::unique_hwnd> desktop = bench::BuildNestedDesktop();
 
     auto enumerate = [](bool tree, bool bar) {
         parts = {tree, bar, 0};
         return stopwatch::SecondsFor([] { winsys::EnumWindows(PartTopLevelProc, 0); });
     };
     std::printf("\n");
-    const double bare = enumerate(false, false);
-    const long visits = parts.visits;
-    const double pass = stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); });
-    const int nodes = form.TreeView1.Count();
-    ClearTree(form);
+    std::vector<double> bares, passes, ratios;
+    long visits = 0;
+    int nodes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        bares.push_back(enumerate(false, false));
+        visits = parts.visits;
+        passes.push_back(stopwatch::SecondsFor([&] { form.tmrDefaultTimer(nullptr); }));
+        ratios.push_back(passes.back() / bares.back());
+        nodes = form.TreeView1.Count();
+        ClearTree(form);
+        std::printf("round %d: bare %.1f ms, pass %.1f ms\n", round + 1, bares.back() * 1e3, passes.back() * 1e3);
+    }
+    const Spread bare = SpreadOf(bares), pass = SpreadOf(passes), ratio = SpreadOf(ratios);
     const double treeOnly = enumerate(true, false);
     ClearTree(form);
     const double barOnly = enumerate(false, true);
@@ -262,10 +268,11 @@ int main(int argc, char** argv) {
     });
 
     auto row = [visits](const char* what, double seconds) { PrintPerVisit(what, seconds, visits); };
-    std::printf("windows made %zu, visits per pass %ld, nodes %d\n", desktop.size() * 11, visits, nodes);
-    row("bare enumeration", bare);
-    row("tree pass (tmrDefaultTimer)", pass);
-    std::printf("ratio pass / bare %.1f\n", pass / bare);
+    std::printf("windows made %zu, visits per pass %ld, nodes %d; medians of %d rounds (lowest - highest)\n",
+                desktop.size() * 11, visits, nodes, rounds);
+    PrintSpread("bare enumeration", bare, visits);
+    PrintSpread("tree pass (tmrDefaultTimer)", pass, visits);
+    std::printf("ratio pass / bare %.1f (%.1f - %.1f)\n", ratio.median, ratio.low, ratio.high);
     row("  enumeration + tree, no bar", treeOnly);
     row("  enumeration + bar, no tree", barOnly);
     row("  StepBusyBar alone, once per visit", steps);

@@ -135,10 +135,8 @@ TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(pare
 // The windows go with their owners, after the window is detached from this object here.
 TWinControl::~TWinControl() {
     if (!handle_) return;
-    if (systemProc_)
-        ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
-    else
-        ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
+    if (systemProc_) ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+    ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
     ::RemovePropW(handle_.get(), ControlProp());
 }
 
@@ -149,9 +147,21 @@ TWinControl* TWinControl::FromHandle(HWND wnd) {
     return static_cast<TWinControl*>(::GetPropW(wnd, ControlProp()));
 }
 
+// Read from the children themselves: GetPropW asks the window server, once per notification.
 TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
-    TWinControl* child = FromHandle(wnd);
-    return child && child->Parent() == this ? child : nullptr;
+    if (!wnd) return nullptr;
+    for (TControl* c : children_)
+        if (auto* child = dynamic_cast<TWinControl*>(c); child && child->Handle() == wnd) return child;
+    return nullptr;
+}
+
+// SetPropW with a string name adds a global atom, and fails when the atom table is full (other
+// programs that leak atoms fill it). The window just made is then destroyed here, so that the
+// destructor finds no window.
+void TWinControl::TieToControl() {
+    if (::SetPropW(handle_.get(), ControlProp(), this)) return;
+    handle_.reset();
+    throw EComponentError("ウィンドウを部品に結び付けられません");
 }
 
 void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
@@ -171,7 +181,7 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD e
     ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr, instance,
                       this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), ControlProp(), this);
+    TieToControl();
     FontChanged();
 }
 
@@ -180,7 +190,8 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
     handle_.reset(::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
                                     Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    ::SetPropW(handle_.get(), ControlProp(), this);
+    TieToControl();
+    ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     systemProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();
@@ -206,8 +217,14 @@ LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARA
     return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
 }
 
+// The control is read from the window's user data, which the application that creates a window
+// of a system class has for itself, as OwnWindowProc reads it: the property would cost a call to
+// the window server for every message. A window whose control is not found gets its class's own
+// procedure, the one this subclassing replaced, since it is done as soon as the window is made.
 LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return Dispatch(FromHandle(wnd), wnd, msg, wp, lp);
+    if (auto* self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA)))
+        return Dispatch(self, wnd, msg, wp, lp);
+    return ::CallWindowProcW(reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, wp, lp);
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {

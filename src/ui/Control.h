@@ -154,6 +154,8 @@ protected:
     void EnabledChanged() override;
 
 private:
+    // Sets the property that FromHandle reads; throws, with the window destroyed, when it fails.
+    void TieToControl();
     static LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -211,23 +211,14 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
     }
 }
 
-// The name of the property through which a window of ours leads to its control.
-BOOL CALLBACK FindControlProp(HWND, LPWSTR name, HANDLE value, ULONG_PTR found) {
-    auto& [control, result] = *reinterpret_cast<std::pair<const void*, std::string>*>(found);
-    if (value != control || IS_INTRESOURCE(name)) return TRUE;
-    result = ui::WideToUtf8(name);
-    return FALSE;
-}
-
 // Windows of another process never count as the program's controls, whatever they carry: a
 // property named as ours whose value is an address of this process (as a second copy of the
 // program, laid out alike, gives), a bogus value, or another main window of the program.
 TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
     auto& f = form();
     const TWinControl* grip = &f.pnlWaitBar;
-    std::pair<const void*, std::string> prop{grip, ""};
-    ::EnumPropsExW(grip->Handle(), FindControlProp, reinterpret_cast<LPARAM>(&prop));
-    ASSERT_FALSE(prop.second.empty()) << "the grip's window carries no property that leads to it";
+    const std::string prop = ui::WideToUtf8(fixture::PropertyNameOf(grip->Handle(), grip));
+    ASSERT_FALSE(prop.empty()) << "the grip's window carries no property that leads to it";
     const struct {
         const char* name;
         std::string property;
@@ -235,8 +226,8 @@ TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
     } windows[] = {
         {"a generic name, a bogus value", "ui.TWinControl", "DEADBEE0"},
         {"a generic name, our grip's address", "ui.TWinControl", fixture::HexText(grip)},
-        {"our very name, a bogus value", prop.second, "DEADBEE0"},
-        {"our very name, our grip's address", prop.second, fixture::HexText(grip)},
+        {"our very name, a bogus value", prop, "DEADBEE0"},
+        {"our very name, our grip's address", prop, fixture::HexText(grip)},
     };
     std::string args;
     for (const auto& w : windows) args += " \"" + w.property + "\" " + w.value;

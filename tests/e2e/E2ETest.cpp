@@ -4,6 +4,7 @@
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
+#include "support/AtomTable.h"
 #include "support/Enumerate.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
@@ -287,6 +288,34 @@ TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
     DWORD code = 1;
     ::GetExitCodeProcess(corvane->Process(), &code);
     EXPECT_EQ(code, 0u);
+}
+
+// ---------------------------------------------------------------- a start that fails
+
+// A window that cannot be made at start-up is shown in the standard error box, and the program
+// ends with code 1 once the box is closed. With the atom table full, a new window class cannot
+// be registered, nor a window tied to its control by a property of a new name.
+TEST(StartUpTest, WindowThatCannotBeMadeShowsTheErrorBoxAndEndsWithCodeOne) {
+    std::unique_ptr<CorvaneProcess> corvane;
+    HWND box = nullptr;
+    {
+        const fixture::FullAtomTable full;
+        corvane = std::make_unique<CorvaneProcess>();
+        WaitFor([&] { return (box = corvane->ShownWindowOfClass("#32770")) != nullptr; }, 10000);
+    }
+    ASSERT_NE(box, nullptr) << "no error box";
+    wchar_t caption[64] = {}, text[256] = {};
+    ::GetWindowTextW(box, caption, 64);
+    ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 256);  // the box's text, as Windows numbers it
+    EXPECT_STREQ(caption, L"Corvane");
+    EXPECT_TRUE(std::wstring(text) == L"ウィンドウを作成できません" ||
+                std::wstring(text) == L"ウィンドウを部品に結び付けられません")
+        << "the box says " << ui::WideToUtf8(text);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 10000), WAIT_OBJECT_0) << "the program did not end";
+    DWORD code = 0;
+    ::GetExitCodeProcess(corvane->Process(), &code);
+    EXPECT_EQ(code, 1u);
 }
 
 }  // namespace

@@ -38,4 +38,25 @@ COLORREF ScreenPixel(POINT pt) {
     return ::GetPixel(screen.get(), pt.x, pt.y);
 }
 
+namespace {
+struct PropertySearch {
+    const void* value;
+    std::wstring name;
+};
+
+BOOL CALLBACK FindPropertyOf(HWND, LPWSTR name, HANDLE value, ULONG_PTR search) {
+    auto& s = *reinterpret_cast<PropertySearch*>(search);
+    // A property set by atom comes with the atom's number in place of its name.
+    if (value != s.value || IS_INTRESOURCE(name)) return TRUE;
+    s.name = name;
+    return FALSE;
+}
+}  // namespace
+
+std::wstring PropertyNameOf(HWND wnd, const void* value) {
+    PropertySearch search{value, {}};
+    ::EnumPropsExW(wnd, FindPropertyOf, reinterpret_cast<LPARAM>(&search));
+    return search.name;
+}
+
 }  // namespace fixture

@@ -1,5 +1,5 @@
-// What a test reads off a window: its text, its class, where it is on the screen, and a pixel
-// of the screen.
+// What a test reads off a window: its text, its class, its properties, where it is on the screen,
+// and a pixel of the screen.
 #pragma once
 #include "ui/Control.h"
 #include <windows.h>
@@ -19,6 +19,9 @@ POINT Centre(HWND wnd);
 // A window's text and class name as UTF-16, read into 256 characters; "" for none.
 std::wstring WindowText(HWND wnd);
 std::wstring ClassName(HWND wnd);
+// The name of the window's property whose value is value, such as the one that leads from a
+// control's window to the control; "" for none.
+std::wstring PropertyNameOf(HWND wnd, const void* value);
 // A pixel of the screen as the screen DC reads it back.
 COLORREF ScreenPixel(POINT pt);
 
