@@ -116,7 +116,7 @@ TListView::TListView(TWinControl* parent, std::wstring name) : TWinControl(paren
 void TListView::SetSmallImages(const TImageList& images) {
     ListView_SetImageList(Handle(), images.Handle(), LVSIL_SMALL);
     // Column 0's fit makes room for the small image.
-    for (ColumnFit& fit : fits_) fit.padding.reset();
+    for (ColumnFit& fit : fits_) fit = {fit.widest, {}, {}};
 }
 
 void TListView::AddColumn(const std::wstring& caption) {
@@ -132,25 +132,40 @@ int TListView::ColumnCount() const { return Header_GetItemCount(ListView_GetHead
 
 void TListView::SetColumnWidth(int column, int width) { ListView_SetColumnWidth(Handle(), column, width); }
 
-// Every fit of a column is the list's own fit or the width it gave plus what a new row added.
-// LVSCW_AUTOSIZE gives the widest LVM_GETSTRINGWIDTH of the column's texts plus a padding that
-// Windows does not document (Wine's comctl32 adds 12, and the small image's width in column 0);
-// the padding is read off the list's own fit of the first rows, so it is the list's, whatever it
-// is. The last column's LVSCW_AUTOSIZE_USEHEADER fit reads no text: it fills the client width
-// from where the column starts, so it is repeated only when one of those changed, or when its
-// width did.
+std::optional<int> TListView::ColumnFit::Width() const {
+    if (widest == 0) return emptyWidth;
+    if (padding) return widest + *padding;
+    return std::nullopt;
+}
+
+void TListView::ColumnFit::Learn(int width) {
+    if (widest == 0)
+        emptyWidth = width;
+    else
+        padding = width - widest;
+}
+
+// Every fit of a column is the list's own fit or a width learned from it. LVSCW_AUTOSIZE gives
+// the widest LVM_GETSTRINGWIDTH of the column's texts plus a padding that Windows does not
+// document (Wine's comctl32 adds 12, and the small image's width in column 0); the padding is
+// read off the list's own fit of a column with a text of non-zero width, so it is the list's,
+// whatever it is. A column whose texts are all empty, as a capture's first row often has (the
+// toolbar panel under the Start button has no text), is given the list's own fit once and keeps
+// that width until a text of some width comes: a margin or a least width that the list may give
+// there is never taken for the padding. The last column's LVSCW_AUTOSIZE_USEHEADER fit
+// reads no text: it fills the client width from where the column starts, so it is repeated
+// only when one of those changed, or when its width did.
 void TListView::FitColumns() {
     const int last = ColumnCount() - 1;
     if (last < 0) return;
     for (int column = 0; column < last; ++column) {
         ColumnFit& fit = fits_[column];
-        if (fit.padding) {
-            const int width = fit.widest + *fit.padding;
-            if (ColumnWidth(column) != width) SetColumnWidth(column, width);
+        if (const auto width = fit.Width()) {
+            if (ColumnWidth(column) != *width) SetColumnWidth(column, *width);
         } else {
             SetColumnWidth(column, LVSCW_AUTOSIZE);
             // An empty list's fit is left out: it measures no text at all.
-            if (Count() > 0) fit.padding = ColumnWidth(column) - fit.widest;
+            if (Count() > 0) fit.Learn(ColumnWidth(column));
         }
     }
     LastColumnRoom room = RoomOfLastColumn();

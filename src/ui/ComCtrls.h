@@ -98,11 +98,16 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // The widest text of a column, and what the list's fit adds to it (its padding, and the
-    // small image in column 0), learned from the list's own fit.
+    // The widest text of a column, and what the list's fit gives, learned from the list's own
+    // fit: the padding it adds to a text of non-zero width (and the small image in column 0),
+    // and the width it gives a column whose texts are all empty, which may be more than a
+    // padding alone.
     struct ColumnFit {
         int widest = 0;
-        std::optional<int> padding;
+        std::optional<int> padding, emptyWidth;
+        // The width learned for the column as it is, if any.
+        std::optional<int> Width() const;
+        void Learn(int width);
     };
     // What the last column's fit depends on: the client width, the horizontal scroll position
     // and where the column starts; and the width that fit gave.

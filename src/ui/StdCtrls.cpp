@@ -42,8 +42,11 @@ void TBitBtn::Command(WORD code) {
         if (TForm* form = Form()) form->ModalResult = ModalResult;
 }
 
+// WM_DRAWITEM lends the button's DC, to be given back in its default state: the state it came
+// in, which RestoreDC puts back, the font, mode and text colour selected here included.
 void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
+    const auto lent = winsys::SaveDC(dc);
     RECT r = item.rcItem;
     const bool pressed = item.itemState & ODS_SELECTED;
     const bool enabled = !(item.itemState & ODS_DISABLED);
@@ -54,7 +57,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     }
     ::DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
 
-    auto font = winsys::SelectObject(dc, Font());
+    ::SelectObject(dc, Font());
     SIZE text{};
     ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text);
     const int side = BitmapSize(glyph_.get()).cy;

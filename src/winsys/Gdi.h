@@ -41,4 +41,10 @@ using unique_select_object = unique_any<HGDIOBJ, ::SelectObject, WithContext<HGD
     return unique_select_object({dc, ::SelectObject(dc, obj)});
 }
 
+// Puts a device context back in the state SaveDC saved: its modes, colours, selected objects,
+// origins and clipping. get() is the saved state's number; SaveDC answers 0 when it cannot save,
+// and RestoreDC 0 for a state that is not there.
+using unique_restore_dc = unique_any<int, ::RestoreDC, WithContext<int, HDC>>;
+[[nodiscard]] inline unique_restore_dc SaveDC(HDC dc) { return unique_restore_dc({dc, ::SaveDC(dc)}); }
+
 }  // namespace winsys

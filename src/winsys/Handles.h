@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -102,6 +103,20 @@ using unique_hwnd = unique_any<HWND, ::DestroyWindow>;
 using unique_hmenu = unique_any<HMENU, ::DestroyMenu>;
 using unique_himagelist = unique_any<HIMAGELIST, ::ImageList_Destroy>;
 using unique_hhook = unique_any<HHOOK, ::UnhookWindowsHookEx>;
+
+// A thread's use of COM. Each CoInitializeEx that succeeds, S_FALSE (already initialized) included,
+// is balanced by one CoUninitialize on the same thread; one that fails, such as RPC_E_CHANGED_MODE
+// (the thread is in another apartment), is not.
+struct ComInitialization {
+    bool succeeded;
+    explicit operator bool() const { return succeeded; }
+    auto Args() const { return std::tuple{}; }
+};
+using unique_couninitialize = unique_any<bool, ::CoUninitialize, ComInitialization>;
+
+[[nodiscard]] inline unique_couninitialize CoInitializeEx(DWORD flags) {
+    return unique_couninitialize({SUCCEEDED(::CoInitializeEx(nullptr, flags))});
+}
 
 // A block of another process's memory. The process handle must stay open until the block is
 // freed: declare its owner before this one.

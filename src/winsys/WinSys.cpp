@@ -1,5 +1,4 @@
 #include "winsys/WinSys.h"
-#include <shellapi.h>
 
 namespace winsys {
 
@@ -96,8 +95,10 @@ std::string ExtractFilePath(const std::string& path, UINT codePage) {
     return path.substr(0, cut);
 }
 
+decltype(&::ShellExecuteA) SystemShellExecuteA = ::ShellExecuteA;
+
 void ShellExecuteA(HWND owner, const char* verb, const std::string& file, int showCommand) {
-    ::ShellExecuteA(owner, verb, file.c_str(), nullptr, nullptr, showCommand);
+    SystemShellExecuteA(owner, verb, file.c_str(), nullptr, nullptr, showCommand);
 }
 
 }  // namespace winsys

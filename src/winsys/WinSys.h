@@ -2,6 +2,7 @@
 // raw bytes of the system's ANSI code page, as the ...A functions give them.
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 #include <exception>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ std::string GetModuleFileNameA();
 // The folder part of a path, up to and including its last "\" or ":"; a "\" that is the
 // second byte of a double-byte character of the code page is not a separator.
 std::string ExtractFilePath(const std::string& path, UINT codePage = CP_ACP);
+// The shell's ShellExecuteA; tests put a call in its place that looks at the calling thread.
+extern decltype(&::ShellExecuteA) SystemShellExecuteA;
+// The shell may hand the file to shell extensions that COM activates: the calling thread must
+// have initialized COM, as a single-threaded apartment (CoInitializeEx).
 void ShellExecuteA(HWND owner, const char* verb, const std::string& file, int showCommand);
 
 }  // namespace winsys

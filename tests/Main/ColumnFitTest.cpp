@@ -1,17 +1,21 @@
 // The capture list's column widths after each captured row, against a twin list given the same
 // rows and fitted by the list's own fit over all of them: LVSCW_AUTOSIZE for columns 0 to 3 and
-// LVSCW_AUTOSIZE_USEHEADER for the last.
+// LVSCW_AUTOSIZE_USEHEADER for the last; from random texts, and from empty ones as a capture
+// started from the Start button begins.
 #include "Fonts.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
+#include "support/Subclass.h"
 #include "support/WindowReads.h"
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -209,27 +213,71 @@ const Between kBetween[] = {
 
 void PrintTo(const Between& b, std::ostream* os) { *os << b.name; }
 
-class ColumnFitTest : public MainFormFixture, public ::testing::WithParamInterface<Between> {};
+// The texts of the captured windows: random from the first row on; or, as a capture started
+// from the Start button begins (the window under it has no text), none in the first rows, and
+// none in the pop-ups throughout, so that column 0 starts empty and column 3 stays empty.
+enum class Texts { Random, EmptyFirst };
 
+constexpr int kEmptyRows = 8;
+
+std::string WindowText(Texts texts, Rng& rng, int row, bool popUp, bool allowLong) {
+    if (texts == Texts::EmptyFirst && (popUp || row < kEmptyRows)) return "";
+    return RandomText(rng, allowLong);
+}
+
+// Wine's fit gives a column whose texts are all empty its padding alone (and column 0 the
+// small image's width), just what a padding learned there would give. The cases that start
+// from empty texts run on lists whose fit gives such a column a width of its own, as a comctl32
+// that pads only labels with text, or keeps a least width, would: the capture list and its twin
+// alike, so that the twin's fit is still the list's own.
+constexpr int kEmptyColumnFit = 45;
+
+bool ColumnTextsEmpty(HWND list, int column) {
+    const int rows = ListView_GetItemCount(list);
+    for (int row = 0; row < rows; ++row) {
+        wchar_t text[8] = {};
+        ListView_GetItemText(list, row, column, text, static_cast<int>(std::size(text)));
+        if (text[0]) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<fixture::Subclass> EmptyColumnsFitWide(HWND list) {
+    return std::make_unique<fixture::Subclass>(list, [list](UINT msg, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+        const int column = static_cast<int>(wp);
+        if (msg != LVM_SETCOLUMNWIDTH || static_cast<short>(LOWORD(lp)) != LVSCW_AUTOSIZE ||
+            !ColumnTextsEmpty(list, column))
+            return std::nullopt;
+        return ListView_SetColumnWidth(list, column, kEmptyColumnFit);
+    });
+}
+
+class ColumnFitTest : public MainFormFixture, public ::testing::WithParamInterface<std::tuple<Between, Texts>> {};
+
+// Fixed, so that every run captures the same rows; CORVANE_FIT_SEED=n replays another.
 unsigned Seed() {
     if (const char* s = std::getenv("CORVANE_FIT_SEED")) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
+    return 1;
 }
 
 // Each row is captured from a fresh pop-up, or from a child of it, with random classes and
-// texts; the widths the capture left must be those that the twin's own fit gives.
+// texts; the widths the capture left must be those that the twin's own fit gives, whether the
+// column's texts are all empty so far or not.
 TEST_P(ColumnFitTest, WidthsAfterEachRowAreThoseOfTheListsOwnFit) {
+    const auto& [between, texts] = GetParam();
     TMainForm& f = form();
     TListView& list = f.lsvClass;
     const unsigned seed = Seed();
-    std::printf("seed %u (CORVANE_FIT_SEED replays it)\n", seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with CORVANE_FIT_SEED=" + std::to_string(seed) + ")");
     Rng rng(seed);
     const RandomClasses classes(rng);
     ASSERT_GT(classes.Count(), 1u);
     list.ShowColumnHeaders();
     PumpUntilIdle();
+    std::vector<std::unique_ptr<fixture::Subclass>> emptyColumnFits;
+    if (texts == Texts::EmptyFirst) emptyColumnFits.push_back(EmptyColumnsFitWide(list.Handle()));
     TwinList twin(list);
+    if (texts == Texts::EmptyFirst) emptyColumnFits.push_back(EmptyColumnsFitWide(twin.get()));
 
     std::set<int> images, clientWidths;
     int scrollBarRow = -1, filledRows = 0;
@@ -238,14 +286,14 @@ TEST_P(ColumnFitTest, WidthsAfterEachRowAreThoseOfTheListsOwnFit) {
     constexpr int kLongFrom = 30;
     for (int row = 0; row < 40; ++row) {
         const bool allowLong = row >= kLongFrom;
-        if (GetParam().act) GetParam().act(f, rng, row, {list.Handle(), twin.get()});
+        if (between.act) between.act(f, rng, row, {list.Handle(), twin.get()});
         twin.Follow(list);
-        const winsys::unique_hwnd top(::CreateWindowExA(WS_EX_TOOLWINDOW, classes.Any(rng).c_str(),
-                                                        RandomText(rng, allowLong).c_str(), WS_POPUP | WS_VISIBLE, 20,
-                                                        20, 300, 200, nullptr, nullptr, nullptr, nullptr));
-        const winsys::unique_hwnd child(::CreateWindowExA(0, classes.Any(rng).c_str(),
-                                                          RandomText(rng, allowLong).c_str(), WS_CHILD | WS_VISIBLE,
-                                                          150, 20, 120, 80, top.get(), nullptr, nullptr, nullptr));
+        const winsys::unique_hwnd top(::CreateWindowExA(
+            WS_EX_TOOLWINDOW, classes.Any(rng).c_str(), WindowText(texts, rng, row, true, allowLong).c_str(),
+            WS_POPUP | WS_VISIBLE, 20, 20, 300, 200, nullptr, nullptr, nullptr, nullptr));
+        const winsys::unique_hwnd child(
+            ::CreateWindowExA(0, classes.Any(rng).c_str(), WindowText(texts, rng, row, false, allowLong).c_str(),
+                              WS_CHILD | WS_VISIBLE, 150, 20, 120, 80, top.get(), nullptr, nullptr, nullptr));
         ASSERT_TRUE(top && child);
         const HWND target = Pick(rng, 0, 1) ? child.get() : top.get();
         input::MoveCursor(fixture::ClientToScreen(target, 10, 10));
@@ -279,7 +327,14 @@ TEST_P(ColumnFitTest, WidthsAfterEachRowAreThoseOfTheListsOwnFit) {
     EXPECT_GT(clientWidths.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Between, ColumnFitTest, ::testing::ValuesIn(kBetween),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Between, Texts>>& info) {
+    const Texts texts = std::get<Texts>(info.param);
+    return std::string(std::get<Between>(info.param).name) + (texts == Texts::Random ? "" : "_EmptyFirst");
+}
+
+INSTANTIATE_TEST_SUITE_P(Between, ColumnFitTest,
+                         ::testing::Combine(::testing::ValuesIn(kBetween),
+                                            ::testing::Values(Texts::Random, Texts::EmptyFirst)),
+                         CaseName);
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The controls on bare forms: aligned strips, the splitter between two bottom strips, a lone
-// speed button, and the mouse as the parent window hands it to its drawn controls.
+// speed button, the mouse as the parent window hands it to its drawn controls, and the DC that
+// an owner-drawn button's parent is lent to draw it.
 #include "BareForm.h"
+#include "support/Canvas.h"
 #include "support/Input.h"
 #include "support/Messages.h"
 #include "support/Pump.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
+#include "ui/StdCtrls.h"
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -307,6 +310,87 @@ TEST_F(ControlTest, LoneSpeedButtonPressedReleasedOutsideAndLosingTheCapture) {
     // Nothing is left half pressed: the next click counts.
     input::Click(on);
     EXPECT_EQ(clicks, 1);
+}
+
+// ---------------------------------------------------------------- the lent DC
+
+// What a drawing may leave changed in a device context.
+struct DcState {
+    int backgroundMode;
+    COLORREF textColor, backgroundColor;
+    HGDIOBJ font, brush, pen, bitmap;
+    int mix;
+    POINT viewport;
+    bool operator==(const DcState& o) const {
+        return backgroundMode == o.backgroundMode && textColor == o.textColor && backgroundColor == o.backgroundColor &&
+               font == o.font && brush == o.brush && pen == o.pen && bitmap == o.bitmap && mix == o.mix &&
+               viewport.x == o.viewport.x && viewport.y == o.viewport.y;
+    }
+};
+
+DcState StateOf(HDC dc) {
+    DcState s{::GetBkMode(dc),
+              ::GetTextColor(dc),
+              ::GetBkColor(dc),
+              ::GetCurrentObject(dc, OBJ_FONT),
+              ::GetCurrentObject(dc, OBJ_BRUSH),
+              ::GetCurrentObject(dc, OBJ_PEN),
+              ::GetCurrentObject(dc, OBJ_BITMAP),
+              ::GetROP2(dc),
+              {}};
+    ::GetViewportOrgEx(dc, &s.viewport);
+    return s;
+}
+
+void PrintTo(const DcState& s, std::ostream* os) {
+    *os << "{mode " << s.backgroundMode << ", text " << std::hex << s.textColor << ", background " << s.backgroundColor
+        << ", font " << s.font << ", brush " << s.brush << ", pen " << s.pen << ", bitmap " << s.bitmap << std::dec
+        << ", mix " << s.mix << ", viewport " << s.viewport.x << "," << s.viewport.y << "}";
+}
+
+// WM_DRAWITEM lends the parent the button's DC, which must be in its own state again when the
+// message returns. The test lends a DC of its own, in a state unlike any the button draws with,
+// to the button's real parent, for each look of the button.
+TEST_F(ControlTest, OwnerDrawnButtonGivesTheLentDcBackAsItCame) {
+    auto form = BareForm(200, 100);
+    TBitBtn button(form.get(), L"button", TBitBtnKind::bkOK);
+    button.SetBounds(20, 20, 75, 25);
+    fixture::PumpUntilIdle();
+    const winsys::unique_hfont font(
+        ::CreateFontW(-20, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Courier New"));
+    const winsys::unique_hbrush brush(::CreateSolidBrush(RGB(0, 0, 255)));
+    const winsys::unique_hpen pen(::CreatePen(PS_DASH, 1, RGB(255, 0, 255)));
+    const struct {
+        const char* look;
+        UINT state;
+        TWinControl* defaultButton;
+    } cases[] = {
+        {"up", 0, nullptr},
+        {"pressed and focused", ODS_SELECTED | ODS_FOCUS, nullptr},
+        {"disabled", ODS_DISABLED, nullptr},
+        {"the form's default button", 0, &button},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        form->DefaultButton = c.defaultButton;
+        fixture::Canvas canvas(75, 25, RGB(255, 255, 0));
+        HDC dc = canvas.dc();
+        const auto fontSelected = winsys::SelectObject(dc, font.get());
+        const auto brushSelected = winsys::SelectObject(dc, brush.get());
+        const auto penSelected = winsys::SelectObject(dc, pen.get());
+        ::SetBkMode(dc, OPAQUE);
+        ::SetTextColor(dc, RGB(0, 160, 0));
+        ::SetBkColor(dc, RGB(160, 0, 0));
+        ::SetROP2(dc, R2_XORPEN);
+        ::SetViewportOrgEx(dc, 0, 0, nullptr);
+        const DcState lent = StateOf(dc);
+
+        DRAWITEMSTRUCT item{ODT_BUTTON, 0, 0, ODA_DRAWENTIRE, c.state, button.Handle(), dc, {0, 0, 75, 25}, 0};
+        EXPECT_EQ(::SendMessageW(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)), TRUE);
+        EXPECT_GT(canvas.Ink(), 75 * 25 / 2) << "the button was not drawn";
+        EXPECT_EQ(StateOf(dc), lent);
+    }
+    form->DefaultButton = nullptr;
 }
 
 }  // namespace

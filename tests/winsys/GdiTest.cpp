@@ -1,11 +1,14 @@
 // The handle owners: what they select back, when they free, that a record goes whole to its
-// release, and that a cycle of GDI owners leaks nothing.
+// release, that COM is uninitialized only where it was initialized, and that a cycle of GDI
+// owners leaks nothing.
 #include "support/FailedReleases.h"
 #include "support/GdiObjects.h"
 #include "support/Platform.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -234,6 +237,48 @@ TEST(HandleOwnerTest, AFailedReleaseIsReportedWithItsFunction) {
             EXPECT_EQ(recorder.Releases(), seen ? std::vector<std::string>{c.release} : std::vector<std::string>{})
                 << c.release << (fault ? " after a fault" : " alone");
         }
+    }
+}
+
+// The calling thread's apartment, as CoGetApartmentType gives it.
+std::string ThisThreadsApartment() {
+    APTTYPE type{};
+    APTTYPEQUALIFIER qualifier{};
+    if (::CoGetApartmentType(&type, &qualifier) != S_OK) return "none";
+    return type == APTTYPE_MTA ? "multithreaded" : "single-threaded";
+}
+
+// COM is uninitialized only where CoInitializeEx succeeded: S_OK and S_FALSE are each balanced
+// by one CoUninitialize, RPC_E_CHANGED_MODE (the thread is in another apartment) by none. Each
+// case runs on a thread of its own, which may have initialized COM before.
+TEST(HandleOwnerTest, ComIsUninitializedOnlyWhereItsInitializationSucceeded) {
+    constexpr DWORD kNone = ~DWORD{0};
+    const struct {
+        const char* earlier;
+        DWORD flags;
+        bool held;
+    } cases[] = {
+        {"none", kNone, true},
+        {"single-threaded", COINIT_APARTMENTTHREADED, true},
+        {"multithreaded", COINIT_MULTITHREADED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("earlier: ") + c.earlier);
+        bool held = false;
+        std::string during, after;
+        std::thread([&] {
+            if (c.flags != kNone) ::CoInitializeEx(nullptr, c.flags);
+            {
+                const auto com = winsys::CoInitializeEx(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+                held = static_cast<bool>(com);
+                during = ThisThreadsApartment();
+            }
+            after = ThisThreadsApartment();
+            if (c.flags != kNone) ::CoUninitialize();
+        }).join();
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(during, c.flags == COINIT_MULTITHREADED ? "multithreaded" : "single-threaded");
+        EXPECT_EQ(after, c.earlier);
     }
 }
 
