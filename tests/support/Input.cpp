@@ -48,6 +48,11 @@ bool Arrive(POINT pt, Settle settle) {
     return fixture::WaitFor([pt] { return PointerAt(pt); }, kTimeoutMs);
 }
 
+// A move that must land: the running test fails, saying where the pointer was to go.
+void ExpectArrive(POINT pt, Settle settle, const char* what) {
+    EXPECT_TRUE(Arrive(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ") " << what;
+}
+
 void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
     ASSERT_TRUE(MoveTo(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ")";
     std::vector<INPUT> clicks;
@@ -79,17 +84,17 @@ void RightClick(POINT pt, Settle settle, int times) {
 
 void Press(POINT pt, Settle settle) {
     Send({MouseAt(pt, MOUSEEVENTF_LEFTDOWN)});
-    Arrive(pt, settle);
+    ExpectArrive(pt, settle, "with the button pressed");
 }
 
 void Release(POINT pt, Settle settle) {
     Send({MouseAt(pt, MOUSEEVENTF_LEFTUP)});
-    Arrive(pt, settle);
+    ExpectArrive(pt, settle, "with the button released");
 }
 
 void Drag(POINT from, POINT to) {
     Press(from);
-    MoveTo(to);
+    EXPECT_TRUE(MoveTo(to)) << "the pointer did not reach (" << to.x << ", " << to.y << ") while dragging";
     Release(to);
 }
 

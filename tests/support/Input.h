@@ -24,6 +24,7 @@ bool MoveTo(POINT pt, Settle settle = Settle::Pump);
 void Click(POINT pt, Settle settle = Settle::Pump, int times = 1);
 void RightClick(POINT pt, Settle settle = Settle::Pump, int times = 1);
 // The left button pressed or released on its own, with a move to pt: for holding and dragging.
+// Each fails the running test when the pointer does not get to pt within a second.
 void Press(POINT pt, Settle settle = Settle::Pump);
 void Release(POINT pt, Settle settle = Settle::Pump);
 void Drag(POINT from, POINT to);
