@@ -11,7 +11,6 @@
 
 namespace {
 
-using fixture::PumpFor;
 using input::MoveCursor;
 
 std::vector<DWORD> PictureBits(const TImage& image) {
@@ -34,6 +33,16 @@ std::string Look(const TImage& grip, const TImage& normal, const TImage& highlig
 
 class ToolbarTest : public fixture::MainFormFixture {
 protected:
+    // Counts the polls of the grips' hover timer.
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        const TNotifyEvent poll = form().tmrBarCheck.OnTimer;
+        form().tmrBarCheck.OnTimer = [this, poll](TObject* sender) {
+            poll(sender);
+            ++polls_;
+        };
+    }
+
     std::string Image1Look() { return Look(form().Image1, form().imgBar1, form().imgBar2); }
     std::string Image2Look() { return Look(form().Image2, form().imgBar3, form().imgBar4); }
 
@@ -43,11 +52,20 @@ protected:
     POINT OnTree() { return fixture::ClientToScreen(form().TreeView1.Handle(), 200, 60); }
     POINT OnFoldedGrip() { return fixture::ClientToScreen(form().pnlBar2.Handle(), 20, 4); }
 
-    // Lets the pointer rest long enough for at least two polls.
-    static void RestAt(POINT pt) {
+    // Rests the pointer at pt until a poll has seen it there.
+    void RestAt(POINT pt) {
         MoveCursor(pt);
-        PumpFor(250);
+        AwaitPoll();
     }
+    // Runs the message loop until a poll that began after the call has ended. Each poll reads
+    // the pointer afresh, so the first one after a move settles both grips.
+    void AwaitPoll() {
+        const int wanted = polls_ + 1;
+        EXPECT_TRUE(fixture::PumpUntil([&] { return polls_ >= wanted; }, 3000))
+            << "tmrBarCheck did not poll within 3 s";
+    }
+
+    int polls_ = 0;
 };
 
 TEST_F(ToolbarTest, GripLightsUpUnderPointerAndGoesOutOnAnotherPartOfTheProgram) {
@@ -156,7 +174,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     input::Click(grip);
     ASSERT_FALSE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
-    PumpFor(250);
+    AwaitPoll();
     EXPECT_EQ(Image2Look(), "highlighted");
     EXPECT_TRUE(BarHover);
     EXPECT_EQ(Image1Look(), "highlighted");
@@ -176,7 +194,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     ASSERT_TRUE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
     f.tmrBarCheck.SetEnabled(true);
-    PumpFor(250);
+    AwaitPoll();
     EXPECT_EQ(Image1Look(), "normal");
     EXPECT_FALSE(BarHover);
     // The toolbar test cleared the flag, so the folded grip's test leaves its picture alone.
