@@ -50,7 +50,9 @@ public:
         std::string command = "\"" + folder + "Corvane.exe\"";
         STARTUPINFOA startup{sizeof startup};
         PROCESS_INFORMATION info{};
-        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info);
+        if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                              &info))
+            ADD_FAILURE() << "could not start " << command << ", error " << ::GetLastError();
         process_.reset(info.hProcess);
         thread_.reset(info.hThread);
         id_ = info.dwProcessId;
