@@ -52,9 +52,17 @@ protected:
     POINT OnTree() { return fixture::ClientToScreen(form().TreeView1.Handle(), 200, 60); }
     POINT OnFoldedGrip() { return fixture::ClientToScreen(form().pnlBar2.Handle(), 20, 4); }
 
-    // Rests the pointer at pt until a poll has seen it there.
+    // Rests the pointer at pt until a poll has seen it there. Wine may report the moved
+    // pointer a little later on a busy machine, and the poll reads it with GetCursorPos.
     void RestAt(POINT pt) {
         MoveCursor(pt);
+        EXPECT_TRUE(fixture::PumpUntil(
+            [pt] {
+                POINT now{};
+                return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
+            },
+            2000))
+            << "GetCursorPos did not report (" << pt.x << ", " << pt.y << ") within 2 s";
         AwaitPoll();
     }
     // Runs the message loop until a poll that began after the call has ended. Each poll reads
@@ -155,7 +163,9 @@ TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAno
     };
     for (const auto& out : outside) {
         SCOPED_TRACE(out.name);
-        ASSERT_EQ(::WindowFromPoint(out.pt), out.under);
+        // A window of an earlier test, or of another process, may take a moment to go.
+        ASSERT_TRUE(fixture::PumpUntil([&out] { return ::WindowFromPoint(out.pt) == out.under; }, 3000))
+            << "under the point: " << fixture::HexText(::WindowFromPoint(out.pt));
         RestAt(OnGrip());
         RestAt(out.pt);
         EXPECT_EQ(Image1Look(), "highlighted");
