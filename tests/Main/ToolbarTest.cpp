@@ -33,14 +33,21 @@ std::string Look(const TImage& grip, const TImage& normal, const TImage& highlig
 
 class ToolbarTest : public fixture::MainFormFixture {
 protected:
-    // Counts the polls of the grips' hover timer.
+    // Counts the polls of the grips' hover timer that saw the pointer where the test put it:
+    // on a busy machine Wine may report a moved pointer late, and for a moment even at its old
+    // place again, so the position is read before and after each poll.
     void SetUp() override {
         MainFormFixture::SetUp();
         const TNotifyEvent poll = form().tmrBarCheck.OnTimer;
         form().tmrBarCheck.OnTimer = [this, poll](TObject* sender) {
+            const bool before = PointerAtTarget();
             poll(sender);
-            ++polls_;
+            if (before && PointerAtTarget()) ++polls_;
         };
+    }
+    bool PointerAtTarget() const {
+        POINT now{};
+        return ::GetCursorPos(&now) && now.x == target_.x && now.y == target_.y;
     }
 
     std::string Image1Look() { return Look(form().Image1, form().imgBar1, form().imgBar2); }
@@ -52,27 +59,21 @@ protected:
     POINT OnTree() { return fixture::ClientToScreen(form().TreeView1.Handle(), 200, 60); }
     POINT OnFoldedGrip() { return fixture::ClientToScreen(form().pnlBar2.Handle(), 20, 4); }
 
-    // Rests the pointer at pt until a poll has seen it there. Wine may report the moved
-    // pointer a little later on a busy machine, and the poll reads it with GetCursorPos.
+    // Rests the pointer at pt until a poll has seen it there.
     void RestAt(POINT pt) {
         MoveCursor(pt);
-        EXPECT_TRUE(fixture::PumpUntil(
-            [pt] {
-                POINT now{};
-                return ::GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
-            },
-            2000))
-            << "GetCursorPos did not report (" << pt.x << ", " << pt.y << ") within 2 s";
-        AwaitPoll();
+        AwaitPoll(pt);
     }
-    // Runs the message loop until a poll that began after the call has ended. Each poll reads
-    // the pointer afresh, so the first one after a move settles both grips.
-    void AwaitPoll() {
+    // Runs the message loop until a poll that began after the call has seen the pointer at pt.
+    // Each poll reads the pointer afresh, so that one settles both grips.
+    void AwaitPoll(POINT pt) {
+        target_ = pt;
         const int wanted = polls_ + 1;
         EXPECT_TRUE(fixture::PumpUntil([&] { return polls_ >= wanted; }, 3000))
-            << "tmrBarCheck did not poll within 3 s";
+            << "no poll of tmrBarCheck saw the pointer at (" << pt.x << ", " << pt.y << ") within 3 s";
     }
 
+    POINT target_{-1, -1};
     int polls_ = 0;
 };
 
@@ -184,7 +185,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     input::Click(grip);
     ASSERT_FALSE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
-    AwaitPoll();
+    AwaitPoll(grip);
     EXPECT_EQ(Image2Look(), "highlighted");
     EXPECT_TRUE(BarHover);
     EXPECT_EQ(Image1Look(), "highlighted");
@@ -195,16 +196,17 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     // The hidden grip's picture is left as it was.
     EXPECT_EQ(Image1Look(), "highlighted");
 
-    RestAt(OnFoldedGrip());
+    const POINT folded = OnFoldedGrip();
+    RestAt(folded);
     EXPECT_EQ(Image2Look(), "highlighted");
     // Unfolded, the point lies on a toolbar button. Until the next poll Image1 keeps the
     // picture it had when it was hidden.
     f.tmrBarCheck.SetEnabled(false);
-    input::Click(OnFoldedGrip());
+    input::Click(folded);
     ASSERT_TRUE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
     f.tmrBarCheck.SetEnabled(true);
-    AwaitPoll();
+    AwaitPoll(folded);
     EXPECT_EQ(Image1Look(), "normal");
     EXPECT_FALSE(BarHover);
     // The toolbar test cleared the flag, so the folded grip's test leaves its picture alone.
