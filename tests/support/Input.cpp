@@ -39,7 +39,8 @@ bool PointerAt(POINT pt) {
 
 // Another process may see the move a little later than this one.
 bool Arrive(POINT pt, Settle settle) {
-    constexpr DWORD kTimeoutMs = 1000;
+    // A busy machine may show the move late; the wait ends as soon as it is there.
+    constexpr DWORD kTimeoutMs = 3000;
     if (settle == Settle::Pump) {
         const bool there = fixture::PumpUntil([pt] { return PointerAt(pt); }, kTimeoutMs);
         Handle(settle);
