@@ -292,15 +292,16 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     // Any window that shows up while the command runs is recorded and closed, so that a
     // message box cannot hold the test in its loop.
     std::set<HWND> strays;
-    const DWORD watchUntil = ::GetTickCount() + 300;
+    const DWORD watchStart = ::GetTickCount();
     ModalScript watch({[&] {
                           for (HWND wnd : VisibleWindowsOfThisProcess())
                               if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
-                          return ::GetTickCount() > watchUntil;
+                          return ::GetTickCount() - watchStart > 300;
                       }},
                       ShownDialogs);
     form().Tutorial1.OnClick(&form().Tutorial1);
-    fixture::PumpUntil([&] { return watch.Done(); }, 2000);
+    EXPECT_TRUE(fixture::PumpUntil([&] { return watch.Done(); }, 5000))
+        << "the watch of the guide's command did not end";
 
     EXPECT_TRUE(strays.empty());
     EXPECT_EQ(VisibleWindowsOfThisProcess(), before);

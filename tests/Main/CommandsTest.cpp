@@ -66,13 +66,22 @@ TEST_F(CommandsTest, CommandsAtStart) {
     EXPECT_TRUE(MenuEnabled(f, f.Close1));
     EXPECT_FALSE(f.btnFindWin.Enabled());
 
-    // Nothing writes the status strip, capture or not.
+    // Nothing writes the status strip, capture or not: neither a capture tick that records a row
+    // nor Stop.
+    auto expectStatusEmpty = [&f](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(LOWORD(::SendMessageW(f.StatusBar1.Handle(), SB_GETTEXTLENGTHW, 0, 0)), 0);
+        EXPECT_EQ(::GetWindowTextLengthW(f.StatusBar1.Handle()), 0);
+        EXPECT_TRUE(f.pnlMsg.Caption.empty());
+        EXPECT_EQ(::GetWindowTextLengthW(f.pnlMsg.Handle()), 0);
+    };
+    ASSERT_TRUE(input::MoveTo(fixture::Centre(f.TreeView1)));
     Choose(f, f.Start1);
+    ASSERT_TRUE(fixture::PumpUntil([&f] { return f.lsvClass.Count() > 0; }, 5000))
+        << "no capture tick recorded the window under the pointer within 5 s";
+    expectStatusEmpty("after a capture tick");
     Choose(f, f.End1);
-    EXPECT_EQ(LOWORD(::SendMessageW(f.StatusBar1.Handle(), SB_GETTEXTLENGTHW, 0, 0)), 0);
-    EXPECT_EQ(::GetWindowTextLengthW(f.StatusBar1.Handle()), 0);
-    EXPECT_TRUE(f.pnlMsg.Caption.empty());
-    EXPECT_EQ(::GetWindowTextLengthW(f.pnlMsg.Handle()), 0);
+    expectStatusEmpty("after Stop");
 }
 
 // Start and Stop from the menu and from the toolbar; a disabled control does nothing.
@@ -161,9 +170,21 @@ TEST_F(CommandsTest, RefreshDuringCaptureKeepsCaptureOn) {
     WaitForTree();
     Choose(f, f.Start1);
     ::SetForegroundWindow(f.Handle());
+    // Read as the click's handler ends: the pass comes an interval later, and a busy machine's
+    // loop may reach it before the click's pumping ends.
+    int countAfterClick = -1;
+    CaptureState stateAfterClick{};
+    const TNotifyEvent refresh = f.btnRefresh.OnClick;
+    f.btnRefresh.OnClick = [&](TObject* sender) {
+        refresh(sender);
+        countAfterClick = f.TreeView1.Count();
+        stateAfterClick = StateOf(f);
+    };
     Click(f, f.btnRefresh);
-    EXPECT_EQ(f.TreeView1.Count(), 0);
-    EXPECT_EQ(StateOf(f), kOn);
+    ASSERT_TRUE(fixture::PumpUntil([&] { return countAfterClick >= 0; }, 3000))
+        << "the click on btnRefresh did not come";
+    EXPECT_EQ(countAfterClick, 0);
+    EXPECT_EQ(stateAfterClick, kOn);
     WaitForTree();
     EXPECT_GT(f.TreeView1.Count(), 0);
     EXPECT_EQ(StateOf(f), kOn);

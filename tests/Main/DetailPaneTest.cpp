@@ -28,11 +28,13 @@ protected:
         ::SetWindowPos(form().Handle(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
         fixture::PumpUntilIdle();
     }
-    // Drags Splitter1 by the middle of its height, dy pixels down.
+    // Drags Splitter1 by the middle of its height, dy pixels down, or to the screen's edge: the
+    // pointer cannot leave the screen.
     void DragSplitter(int dy) {
         auto& s = form().Splitter1;
         const POINT from = fixture::ClientToScreen(form().Handle(), 200, s.Top() + s.Height() / 2);
-        input::Drag(from, {from.x, from.y + dy});
+        const LONG to = std::clamp<LONG>(from.y + dy, 0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        input::Drag(from, {from.x, to});
     }
 
     // From the bottom edge up: Panel7, pnlBottom, Splitter1, Panel6; Panel2 takes the rest.

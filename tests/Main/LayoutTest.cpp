@@ -3,6 +3,7 @@
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/Metrics.h"
+#include "support/WineDifference.h"
 
 namespace {
 
@@ -23,6 +24,20 @@ void ExpectBounds(const std::vector<Expected>& table) {
         EXPECT_EQ(r.right, e.bounds.right) << e.name;
         EXPECT_EQ(r.bottom, e.bounds.bottom) << e.name;
     }
+}
+
+// Windows (Vista on) gives the padded border only to an exe of subsystem 6.0 or later; Wine
+// gives it to none, so there its frame is the classic one but for the caption.
+void ExpectPaddedBorder(int set) {
+    const auto* base = reinterpret_cast<const BYTE*>(::GetModuleHandleW(nullptr));
+    const auto* nt =
+        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const int padded = ::GetSystemMetrics(SM_CXPADDEDBORDER);
+    if (nt->OptionalHeader.MajorSubsystemVersion >= 6)
+        WINE_DIFFERENCE("an exe of subsystem 6.0 has the padded border in its frame", padded == set, padded == 0);
+    else
+        EXPECT_EQ(padded, 0) << "an exe of subsystem " << nt->OptionalHeader.MajorSubsystemVersion
+                             << " has no padded border";
 }
 
 // The outer size is the designed one under any metrics; the client area is what the frame
@@ -46,6 +61,7 @@ TEST_F(LayoutTest, ClientAreaAndStripsAtStart) {
             EXPECT_EQ(client.bottom, 401);
         } else {
             EXPECT_LT(client.bottom, 401) << "the caption is no taller than the classic one";
+            ExpectPaddedBorder(metrics.paddedBorder);
         }
         const int w = client.right, h = client.bottom;
         ExpectBounds({

@@ -22,6 +22,8 @@ using fixture::MainFormFixture;
 // blocks the thread that asks for it.
 class ForegroundChanges {
 public:
+    // Waits for a look that began after the call: the recorder has seen the window in front now.
+    void AwaitLook() { EXPECT_TRUE(sampler_.AwaitLook()) << "the foreground recorder made no look"; }
     const std::vector<HWND>& Stop() {
         sampler_.Stop();
         return seen_;
@@ -113,10 +115,10 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         SCOPED_TRACE(c.name);
         activated.clear();
         ForegroundChanges recorder;
-        ::Sleep(20);
+        recorder.AwaitLook();
         c.act();
         fixture::PumpUntilIdle();
-        ::Sleep(20);
+        recorder.AwaitLook();
         std::vector<HWND> expected;
         for (int i = 0; i < c.shows; ++i) expected.insert(expected.end(), {first_->get(), f.Handle()});
         EXPECT_EQ(activated, expected);
@@ -146,12 +148,13 @@ TEST_F(LocateTest, OtherButtonsAndNoSelectionShowNothing) {
         f.TreeView1.Select(c.select ? Node(*first_) : nullptr);
         ASSERT_EQ(f.TreeView1.Selected() != nullptr, c.select);
         ForegroundChanges recorder;
-        ::Sleep(20);
+        recorder.AwaitLook();
         const auto start = std::chrono::steady_clock::now();
         f.TreeView1MouseDown(&f.TreeView1, c.button, 0, 5, 5);
-        // Showing takes 1.3 s; nothing of it may run.
-        EXPECT_LT(MillisecondsSince(start), 100.0);
-        ::Sleep(20);
+        // Showing takes 1.3 s: the window to the front, 500 ms, the 800 ms flash. Nothing of it
+        // may run, so the call ends before the first 500 ms.
+        EXPECT_LT(MillisecondsSince(start), 500.0);
+        recorder.AwaitLook();
         EXPECT_EQ(recorder.Stop(), std::vector<HWND>{f.Handle()});
     }
 }
@@ -241,7 +244,7 @@ TEST_F(FindRowTest, RealDoubleClickOnARow) {
     EXPECT_TRUE(f.btnFindWin.Enabled());
 }
 
-TEST_F(FindRowTest, NoSelectedRowOrAnEmptyTreeChangesNothing) {
+TEST_F(FindRowTest, NoSelectedRowNoNodeForItOrAnEmptyTreeChangesNothing) {
     auto& f = form();
     fixture::TestWindow target(nullptr, "target", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
     RefreshTree();
@@ -257,13 +260,27 @@ TEST_F(FindRowTest, NoSelectedRowOrAnEmptyTreeChangesNothing) {
     EXPECT_EQ(f.TreeView1.Selected(), before);
     EXPECT_TRUE(f.lsvClass.Focused());
 
-    // Empty tree: nothing to select.
-    f.TreeView1.Clear();
-    const bool showWindow = f.btnFindWin.Enabled();
-    f.lsvClass.Select(row);
+    // A row of a window made (hidden) after the pass: no node holds its handle, so the selection, a node
+    // other than the first, stays where it is.
+    fixture::TestWindow later(nullptr, "later", WS_POPUP, 160, 20, 120, 80);
+    ASSERT_EQ(FindNode(f.TreeView1, later.get()), nullptr);
+    HTREEITEM kept = f.TreeView1.Next(f.TreeView1.FirstRoot());
+    ASSERT_NE(kept, nullptr);
+    f.TreeView1.Select(kept);
+    f.lsvClass.SetFocus();
+    f.lsvClass.Select(AddRow(later.get()));
     f.lsvClassDblClick(&f.lsvClass);
     fixture::PumpUntilIdle();
-    EXPECT_EQ(f.TreeView1.Selected(), nullptr);
+    EXPECT_EQ(f.TreeView1.Selected(), kept);
+    EXPECT_TRUE(f.lsvClass.Focused());
+
+    // Empty tree: nothing to select, and neither the focus nor Show window changes.
+    f.TreeView1.Clear();
+    ASSERT_EQ(f.TreeView1.Selected(), nullptr);
+    const bool showWindow = f.btnFindWin.Enabled();
+    f.lsvClass.Select(row + 1);
+    f.lsvClassDblClick(&f.lsvClass);
+    fixture::PumpUntilIdle();
     EXPECT_TRUE(f.lsvClass.Focused());
     EXPECT_EQ(f.btnFindWin.Enabled(), showWindow);
 }

@@ -27,7 +27,8 @@ std::wstring ShownTip() {
 // Rests the pointer away from the toolbar until any tooltip has gone.
 void PointerAway(TMainForm& f) {
     input::MoveCursor(Centre(f.TreeView1));
-    fixture::PumpUntil([] { return ShownTip().empty(); }, 1000);
+    EXPECT_TRUE(fixture::PumpUntil([] { return ShownTip().empty(); }, 3000))
+        << "the tooltip \"" << WideToUtf8(ShownTip()) << "\" stayed with the pointer away";
 }
 
 constexpr DWORD kTipWait = 1500;
@@ -191,7 +192,7 @@ TEST_F(SpeedButtonTest, SpringsBackAfterAClickAndLeavesTheFocus) {
 
     // Dragged off while held it springs back, and the release outside is no click.
     input::Press(Centre(f.btnRefresh));
-    input::MoveTo(Centre(f.TreeView1));
+    EXPECT_TRUE(input::MoveTo(Centre(f.TreeView1))) << "the pointer did not reach the tree";
     EXPECT_FALSE(f.btnRefresh.Down());
     input::Release(Centre(f.TreeView1));
     EXPECT_EQ(clicks, 1);

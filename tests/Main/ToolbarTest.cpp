@@ -11,7 +11,6 @@
 
 namespace {
 
-using fixture::PumpFor;
 using input::MoveCursor;
 
 std::vector<DWORD> PictureBits(const TImage& image) {
@@ -34,6 +33,23 @@ std::string Look(const TImage& grip, const TImage& normal, const TImage& highlig
 
 class ToolbarTest : public fixture::MainFormFixture {
 protected:
+    // Counts the polls of the grips' hover timer that saw the pointer where the test put it:
+    // on a busy machine Wine may report a moved pointer late, and for a moment even at its old
+    // place again, so the position is read before and after each poll.
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        const TNotifyEvent poll = form().tmrBarCheck.OnTimer;
+        form().tmrBarCheck.OnTimer = [this, poll](TObject* sender) {
+            const bool before = PointerAtTarget();
+            poll(sender);
+            if (before && PointerAtTarget()) ++polls_;
+        };
+    }
+    bool PointerAtTarget() const {
+        POINT now{};
+        return ::GetCursorPos(&now) && now.x == target_.x && now.y == target_.y;
+    }
+
     std::string Image1Look() { return Look(form().Image1, form().imgBar1, form().imgBar2); }
     std::string Image2Look() { return Look(form().Image2, form().imgBar3, form().imgBar4); }
 
@@ -43,11 +59,22 @@ protected:
     POINT OnTree() { return fixture::ClientToScreen(form().TreeView1.Handle(), 200, 60); }
     POINT OnFoldedGrip() { return fixture::ClientToScreen(form().pnlBar2.Handle(), 20, 4); }
 
-    // Lets the pointer rest long enough for at least two polls.
-    static void RestAt(POINT pt) {
+    // Rests the pointer at pt until a poll has seen it there.
+    void RestAt(POINT pt) {
         MoveCursor(pt);
-        PumpFor(250);
+        AwaitPoll(pt);
     }
+    // Runs the message loop until a poll that began after the call has seen the pointer at pt.
+    // Each poll reads the pointer afresh, so that one settles both grips.
+    void AwaitPoll(POINT pt) {
+        target_ = pt;
+        const int wanted = polls_ + 1;
+        EXPECT_TRUE(fixture::PumpUntil([&] { return polls_ >= wanted; }, 3000))
+            << "no poll of tmrBarCheck saw the pointer at (" << pt.x << ", " << pt.y << ") within 3 s";
+    }
+
+    POINT target_{-1, -1};
+    int polls_ = 0;
 };
 
 TEST_F(ToolbarTest, GripLightsUpUnderPointerAndGoesOutOnAnotherPartOfTheProgram) {
@@ -137,7 +164,9 @@ TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAno
     };
     for (const auto& out : outside) {
         SCOPED_TRACE(out.name);
-        ASSERT_EQ(::WindowFromPoint(out.pt), out.under);
+        // A window of an earlier test, or of another process, may take a moment to go.
+        ASSERT_TRUE(fixture::PumpUntil([&out] { return ::WindowFromPoint(out.pt) == out.under; }, 3000))
+            << "under the point: " << fixture::HexText(::WindowFromPoint(out.pt));
         RestAt(OnGrip());
         RestAt(out.pt);
         EXPECT_EQ(Image1Look(), "highlighted");
@@ -156,7 +185,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     input::Click(grip);
     ASSERT_FALSE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
-    PumpFor(250);
+    AwaitPoll(grip);
     EXPECT_EQ(Image2Look(), "highlighted");
     EXPECT_TRUE(BarHover);
     EXPECT_EQ(Image1Look(), "highlighted");
@@ -167,16 +196,17 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     // The hidden grip's picture is left as it was.
     EXPECT_EQ(Image1Look(), "highlighted");
 
-    RestAt(OnFoldedGrip());
+    const POINT folded = OnFoldedGrip();
+    RestAt(folded);
     EXPECT_EQ(Image2Look(), "highlighted");
     // Unfolded, the point lies on a toolbar button. Until the next poll Image1 keeps the
     // picture it had when it was hidden.
     f.tmrBarCheck.SetEnabled(false);
-    input::Click(OnFoldedGrip());
+    input::Click(folded);
     ASSERT_TRUE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
     f.tmrBarCheck.SetEnabled(true);
-    PumpFor(250);
+    AwaitPoll(folded);
     EXPECT_EQ(Image1Look(), "normal");
     EXPECT_FALSE(BarHover);
     // The toolbar test cleared the flag, so the folded grip's test leaves its picture alone.

@@ -178,6 +178,12 @@ TEST_F(TreeTest, LabelsOfTextsCutMidCharacterEndWithTheirBrace) {
     }
 }
 
+// GetTickCount counts in steps of the system timer, 10 to 16 ms.
+constexpr DWORD kTickStep = 16;
+constexpr DWORD kInterval = 100;  // tmrDefault's
+// A loaded machine's message loop may come late to a due timer, never early.
+constexpr DWORD kLateBy = 2000;
+
 TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     WaitForTree();
     ASSERT_GT(tree().Count(), 0);
@@ -188,16 +194,28 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     form().btnRefreshClick(nullptr);
     EXPECT_EQ(tree().Count(), 0);
     EXPECT_TRUE(form().tmrDefault.Enabled());
-    fixture::PumpFor(60);
-    EXPECT_EQ(tree().Count(), 0) << "filled before the interval";
-    // A second Refresh within the interval neither restarts it nor adds a pass.
-    RefreshTree();
-    fixture::PumpFor(250);
+    ASSERT_TRUE(PumpUntil([&] { return !inserts.Messages().empty(); }, kInterval + kLateBy))
+        << "no node came within " << kInterval + kLateBy << " ms of Refresh";
+    // The interval runs out first, then the pass fills the tree.
+    const DWORD firstInsert = inserts.Messages().front().tick - click;
+    EXPECT_GE(firstInsert, kInterval - kTickStep) << "filled before the interval";
+    EXPECT_LT(firstInsert, kInterval + kLateBy);
+    WaitForTree();
 
+    // A second Refresh within the interval neither restarts it nor adds a pass. The thread
+    // sleeps past the interval without handling messages, so the tick is due but not yet
+    // delivered: to the program the interval is still running. A restart would hold the pass
+    // back a whole interval after the second Refresh; without one it comes at once.
+    inserts.Clear();
+    form().btnRefreshClick(nullptr);
+    ::Sleep(kInterval + 50);
+    ASSERT_EQ(tree().Count(), 0);
+    const DWORD second = ::GetTickCount();
+    RefreshTree();
     ASSERT_FALSE(inserts.Messages().empty());
-    const DWORD firstTick = inserts.Messages().front().tick;
-    EXPECT_GE(firstTick - click, 90u);
-    EXPECT_LT(firstTick - click, 160u);
+    EXPECT_LT(inserts.Messages().front().tick - second, kInterval - kTickStep) << "the second Refresh restarted it";
+    // A second pass would come an interval after the first: give it the time.
+    fixture::PumpFor(2 * kInterval + 50);
     EXPECT_EQ(tree().Count(), static_cast<int>(inserts.Messages().size()));
     EXPECT_EQ(CountNodes(tree(), d.top.get()), 1);
     EXPECT_EQ(CountNodes(tree(), form().Handle()), 1);

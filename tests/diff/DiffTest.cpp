@@ -3,6 +3,7 @@
 #include "support/HelperProcess.h"
 #include "support/MainFormFixture.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -62,6 +63,8 @@ TEST_F(DiffTest, TreeMatchesAWalkOfTheSameWindows) {
     WaitForTree();
     for (unsigned seed : Seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " (replay with CORVANE_DIFF_SEED=" + std::to_string(seed) + ")");
+        std::printf("[ seed     ] %u (replay with CORVANE_DIFF_SEED=%u)\n", seed, seed);
+        std::fflush(stdout);
         HelperProcess helper("diff_fixture.exe", std::to_string(seed));
         int made = 0, owned = 0;
         ASSERT_EQ(std::sscanf(helper.ReadyLine().c_str(), "ready %d %d", &made, &owned), 2) << helper.ReadyLine();

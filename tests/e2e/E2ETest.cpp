@@ -1,6 +1,7 @@
 // Corvane.exe as a user starts it: a process of its own beside the fixture program, driven
 // with real pointer and key input and read from outside through its tree and list controls.
-// The tests run in order on one session of the program.
+// The tests share one session of the program; each makes the capture rows it needs and leaves
+// capture off, so any of them runs alone or in any order.
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
@@ -50,7 +51,9 @@ public:
         std::string command = "\"" + folder + "Corvane.exe\"";
         STARTUPINFOA startup{sizeof startup};
         PROCESS_INFORMATION info{};
-        ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info);
+        if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                              &info))
+            ADD_FAILURE() << "could not start " << command << ", error " << ::GetLastError();
         process_.reset(info.hProcess);
         thread_.reset(info.hThread);
         id_ = info.dwProcessId;
@@ -96,12 +99,17 @@ protected:
                 return tree && list;
             },
             10000);
-        if (tree) remote = std::make_unique<e2e::Remote>(tree);
-        // The pass fills the tree inside one tick: a count that has stopped growing is the whole tree.
+        if (tree) {
+            remote = std::make_unique<e2e::Remote>(tree);
+            WaitForFilledTree(*remote, tree);
+        }
+    }
+    // The pass fills the tree inside one tick: a count that has stopped growing is the whole tree.
+    static bool WaitForFilledTree(const e2e::Remote& reader, HWND treeOfIt) {
         int last = -1;
-        WaitFor(
-            [&last] {
-                const int now = remote ? remote->TreeCount(tree) : 0;
+        return WaitFor(
+            [&] {
+                const int now = reader.TreeCount(treeOfIt);
                 const bool settled = now > 0 && now == last;
                 last = now;
                 return settled;
@@ -137,9 +145,49 @@ protected:
                 e2e::kFixtureClass};
     }
     // Keys go to the foreground window. From another process the switch lands a little later.
-    static void BringCorvaneToFront() {
-        if (::GetForegroundWindow() != mainWindow) ::SetForegroundWindow(mainWindow);
-        ASSERT_TRUE(WaitFor([] { return ::GetForegroundWindow() == mainWindow; }, 1000));
+    static void BringToFront(HWND wnd) {
+        if (::GetForegroundWindow() != wnd) ::SetForegroundWindow(wnd);
+        ASSERT_TRUE(WaitFor([wnd] { return ::GetForegroundWindow() == wnd; }, 3000))
+            << "the window " << Hex(wnd) << " did not come to the front";
+    }
+    static void BringCorvaneToFront() { BringToFront(mainWindow); }
+
+    // Start with a click on btnStart, then the pointer on Child A and on Child B until each has
+    // its row at the top of the list. Capture stays on.
+    static void RecordTwoRows() {
+        POINT client{0, 0};
+        ::ClientToScreen(mainWindow, &client);
+        input::Click({client.x + 74 + 12, client.y + 6 + 12}, kWait);  // btnStart
+        // Start shows the list's column headers.
+        ASSERT_TRUE(WaitFor([] { return !(::GetWindowLongA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER); }, 2000))
+            << "the list shows no column headers after Start";
+        for (int index : {1, 2}) {
+            ASSERT_TRUE(input::MoveTo(Centre(windows[index]), kWait));
+            // A tick comes each second, and the flash of the row before holds it 0.8 s.
+            ASSERT_TRUE(
+                WaitFor([index] { return remote->ListCount(list) > 0 && Row(0)[2] == Hex(windows[index]); }, 5000))
+                << "no row for " << Label(index);
+        }
+    }
+
+    // Esc stops capture once the tick under way, frame flash and all, has ended. One thread
+    // takes its input in order, so the End key after Esc, once it has moved the tree's caret
+    // from the first node to the last, shows from outside that Esc was handled.
+    static void StopCapture() {
+        BringCorvaneToFront();
+        GUITHREADINFO gui{sizeof gui};
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(mainWindow, nullptr), &gui);
+        ASSERT_EQ(gui.hwndFocus, tree) << "the keys would not go to the tree";
+        const HTREEITEM first = remote->TreeNext(tree, nullptr, TVGN_ROOT);
+        const HTREEITEM last = remote->TreeNext(tree, nullptr, TVGN_LASTVISIBLE);
+        ASSERT_NE(first, last);
+        // Wine's tree view moves no caret by key while nothing is selected.
+        remote->TreeSelect(tree, first);
+        ASSERT_EQ(remote->TreeNext(tree, nullptr, TVGN_CARET), first);
+        input::Keys({VK_ESCAPE}, kWait);
+        input::Keys({VK_END}, kWait);
+        ASSERT_TRUE(WaitFor([&] { return remote->TreeNext(tree, nullptr, TVGN_CARET) == last; }, 5000))
+            << "Corvane did not handle Esc and the End key after it within 5 s";
     }
 
     static inline std::unique_ptr<fixture::HelperProcess> fixtureApp;
@@ -176,36 +224,30 @@ TEST_F(E2ETest, TreeListsTheFixtureWindowsUnderTheirParents) {
 }
 
 TEST_F(E2ETest, StartThenPointerOverTwoWindowsRecordsThemNewestFirst) {
-    POINT client{0, 0};
-    ::ClientToScreen(mainWindow, &client);
-    input::Click({client.x + 74 + 12, client.y + 6 + 12}, kWait);  // btnStart
-    // Start shows the list's column headers.
-    ASSERT_TRUE(WaitFor([] { return !(::GetWindowLongA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER); }, 2000));
-
-    for (int index : {1, 2}) {
-        ASSERT_TRUE(input::MoveTo(Centre(windows[index]), kWait));
-        ASSERT_TRUE(WaitFor([index] { return remote->ListCount(list) >= index; }, 3000)) << Label(index);
-    }
-    ASSERT_EQ(remote->ListCount(list), 2);
+    const int before = remote->ListCount(list);
+    RecordTwoRows();
+    EXPECT_EQ(remote->ListCount(list), before + 2);
     EXPECT_EQ(Row(0), ExpectedRow(2));
     EXPECT_EQ(Row(1), ExpectedRow(1));
+    StopCapture();
 }
 
 TEST_F(E2ETest, EscStopsCapture) {
-    ASSERT_EQ(remote->ListCount(list), 2) << "needs the rows of the test before";
-    BringCorvaneToFront();
-    input::Keys({VK_ESCAPE}, kWait);
-    // Corvane handles the key once the frame flash of the last row has ended.
-    ::WaitForInputIdle(corvane->Process(), 3000);
+    RecordTwoRows();
+    StopCapture();
+    const int rows = remote->ListCount(list);
     RECT c{};
     ::GetWindowRect(windows[3], &c);
     ASSERT_TRUE(input::MoveTo({c.right - 40, c.bottom - 40}, kWait));  // Child C, clear of its own child
+    // Capture still on would record Child C at the next tick, within a second: no row comes in
+    // two and a half.
     ::Sleep(2500);
-    EXPECT_EQ(remote->ListCount(list), 2);
+    EXPECT_EQ(remote->ListCount(list), rows);
 }
 
 TEST_F(E2ETest, DoubleClickOnARowSelectsItsNodeAndFocusesTheTree) {
-    ASSERT_EQ(remote->ListCount(list), 2) << "needs the rows of the test before";
+    RecordTwoRows();
+    StopCapture();
     const RECT row = remote->ListRowRect(list, 1);  // the older row: Child A
     EXPECT_GE(row.top, 16);  // under the header
     EXPECT_GE(row.bottom - row.top, 16);
@@ -234,7 +276,7 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
     CorvaneProcess second;
     HWND other = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (other = second.FindMainWindow()) && ::IsWindowVisible(other); }, 10000));
-    ::WaitForInputIdle(second.Process(), 3000);
+    ASSERT_EQ(::WaitForInputIdle(second.Process(), 10000), 0u) << "the second Corvane did not come to its message loop";
     // To the screen's bottom-right corner, clear of the first's grip.
     RECT r{};
     ::GetWindowRect(other, &r);
@@ -277,16 +319,26 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
     EXPECT_EQ(::WaitForSingleObject(second.Process(), 5000), WAIT_OBJECT_0);
 }
 
+// A copy of its own, so that the session's stays for the other tests.
 TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
-    BringCorvaneToFront();
+    CorvaneProcess own;
+    HWND wnd = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (wnd = own.FindMainWindow()) && ::IsWindowVisible(wnd); }, 10000))
+        << "the program's main window did not show";
+    ASSERT_EQ(::WaitForInputIdle(own.Process(), 10000), 0u) << "the program did not come to its message loop";
+    // Its first pass, a moment after start, is over before the keys come.
+    HWND ownTree = ChildOfClass(wnd, "SysTreeView32");
+    ASSERT_NE(ownTree, nullptr);
+    ASSERT_TRUE(WaitForFilledTree(e2e::Remote(ownTree), ownTree)) << "the program's tree did not fill";
+    BringToFront(wnd);
     input::Keys({VK_MENU, 'F'}, kWait);
     // X chooses Exit only once the File menu is open: its popup is a window of class #32768.
-    ASSERT_TRUE(WaitFor([] { return corvane->ShownWindowOfClass("#32768") != nullptr; }, 3000))
+    ASSERT_TRUE(WaitFor([&] { return own.ShownWindowOfClass("#32768") != nullptr; }, 3000))
         << "the File menu did not open";
     input::Keys({'X'}, kWait);
-    ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(own.Process(), 5000), WAIT_OBJECT_0) << "the program did not end";
     DWORD code = 1;
-    ::GetExitCodeProcess(corvane->Process(), &code);
+    ::GetExitCodeProcess(own.Process(), &code);
     EXPECT_EQ(code, 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "e2e/Remote.h"
+#include <gtest/gtest.h>
 
 namespace e2e {
 
@@ -18,6 +19,16 @@ Remote::~Remote() {
     if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) block_.release();
 }
 
+// The other process may be inside a frame flash (0.8 s) or showing a window (1.3 s), during
+// which it handles no message; a process that has not answered after kAnswerMs is hung.
+LRESULT Remote::Send(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutA(wnd, msg, wParam, lParam, SMTO_NORMAL, kAnswerMs, &result))
+        ADD_FAILURE() << "the other process did not answer message 0x" << std::hex << msg << std::dec << " within "
+                      << kAnswerMs << " ms, error " << ::GetLastError();
+    return static_cast<LRESULT>(result);
+}
+
 char* Remote::TextBuffer() const { return Block() + kRecordSpace; }
 
 LRESULT Remote::Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t size, std::string* text) const {
@@ -25,7 +36,7 @@ LRESULT Remote::Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t siz
     const char empty = 0;
     ::WriteProcessMemory(process_.get(), Block(), record, size, nullptr);
     ::WriteProcessMemory(process_.get(), TextBuffer(), &empty, 1, nullptr);
-    const LRESULT result = ::SendMessageA(wnd, msg, wParam, reinterpret_cast<LPARAM>(Block()));
+    const LRESULT result = Send(wnd, msg, wParam, reinterpret_cast<LPARAM>(Block()));
     ::ReadProcessMemory(process_.get(), Block(), record, size, nullptr);
     if (text) {
         char buffer[kTextMax] = {};
@@ -35,10 +46,14 @@ LRESULT Remote::Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t siz
     return result;
 }
 
-int Remote::TreeCount(HWND tree) const { return static_cast<int>(::SendMessageA(tree, TVM_GETCOUNT, 0, 0)); }
+int Remote::TreeCount(HWND tree) const { return static_cast<int>(Send(tree, TVM_GETCOUNT, 0, 0)); }
 
 HTREEITEM Remote::TreeNext(HWND tree, HTREEITEM item, UINT code) const {
-    return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+}
+
+void Remote::TreeSelect(HWND tree, HTREEITEM item) const {
+    Send(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
 }
 
 std::string Remote::TreeText(HWND tree, HTREEITEM item) const {
@@ -52,7 +67,7 @@ std::string Remote::TreeText(HWND tree, HTREEITEM item) const {
     return text;
 }
 
-int Remote::ListCount(HWND list) const { return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+int Remote::ListCount(HWND list) const { return static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 std::string Remote::ListText(HWND list, int row, int column) const {
     LVITEMA record{};

@@ -19,13 +19,19 @@ public:
     int TreeCount(HWND tree) const;
     HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code) const;
     std::string TreeText(HWND tree, HTREEITEM item) const;
+    // TVM_SELECTITEM with TVGN_CARET: the item becomes the tree's selection.
+    void TreeSelect(HWND tree, HTREEITEM item) const;
 
     int ListCount(HWND list) const;
     std::string ListText(HWND list, int row, int column) const;
     // The row's whole rectangle in the list's client coordinates.
     RECT ListRowRect(HWND list, int row) const;
 
+    static constexpr DWORD kAnswerMs = 5000;
+
 private:
+    // SendMessageTimeout: the running test fails, naming the message, when no answer comes.
+    static LRESULT Send(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // Copies a record into the block, sends the message with the block's address, and copies the
     // record and the text that follows it back.
     LRESULT Call(HWND wnd, UINT msg, WPARAM wParam, void* record, size_t size, std::string* text) const;

@@ -33,6 +33,8 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
     HelperProcess churn("churn_fixture.exe", "");
     ASSERT_EQ(churn.ReadyLine(), "ready");
     const TTreeView& tree = form().TreeView1;
+    // Churned nodes whose window was still there to compare its parent with.
+    int churnChecked = 0;
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
         RefreshTree();
@@ -42,7 +44,8 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             const std::string label = tree.Text(node);
             ASSERT_TRUE(WellFormed(label)) << label;
             EXPECT_EQ(++seen[label.substr(1, 8)], 1) << "listed twice: " << label;
-            churnNodes += label.find("}{CorvaneChurn}{") == 9;
+            const bool churned = label.find("}{CorvaneChurn}{") == 9;
+            churnNodes += churned;
             HWND wnd = HandleFromLabel(label);
             HTREEITEM parent = tree.ParentOf(node);
             HWND expected = parent ? HandleFromLabel(tree.Text(parent)) : ::GetDesktopWindow();
@@ -52,9 +55,12 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             HWND actual = ::GetAncestor(wnd, GA_PARENT);
             if (!actual && !::IsWindow(wnd)) continue;
             EXPECT_EQ(actual, expected) << label;
+            churnChecked += churned;
         }
         EXPECT_GT(churnNodes, 0);
     }
+    std::printf("[ figures  ] churned nodes whose parent was compared, over 3 passes: %d\n", churnChecked);
+    EXPECT_GT(churnChecked, 0) << "every churned window was gone before its parent could be compared";
 }
 
 TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {

@@ -2,6 +2,7 @@
 #include "winsys/Handles.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace fixture {
@@ -20,7 +21,11 @@ void Report(std::string_view release, DWORD error) {
     if (recording) {
         recorded.emplace_back(release);
     } else if (ended) {
-        std::fprintf(stderr, "failed release after the run: %s\n", what.c_str());
+        // Too late for a test result (as in a static object's destructor): the run itself fails,
+        // at once, with a non-zero exit code.
+        std::fprintf(stderr, "failed release after the run: %s; the run fails\n", what.c_str());
+        std::fflush(nullptr);
+        std::_Exit(1);
     } else if (testing::UnitTest::GetInstance()->current_test_info()) {
         ADD_FAILURE() << "an owner's release failed (released twice, or by the wrong owner): " << what;
     } else {

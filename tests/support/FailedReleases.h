@@ -1,6 +1,7 @@
 // Releases that the handle owners report failed. Every test executable links
 // FailedReleases.cpp, which makes each such release a failure of the test that made it, or of the
-// whole run when it happens outside any test.
+// whole run when it happens outside any test; one after the run's end ends the process with
+// exit code 1.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "support/HelperProcess.h"
 #include "winsys/WinSys.h"
+#include <gtest/gtest.h>
 
 namespace fixture {
 
@@ -19,19 +20,41 @@ HelperProcess::HelperProcess(const std::string& exe, const std::string& args) {
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
     std::string command = "\"" + winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + exe + "\" " + args;
     PROCESS_INFORMATION info{};
-    ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
+    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        ADD_FAILURE() << "could not start " << command << ", error " << ::GetLastError();
+        return;
+    }
     process_.reset(info.hProcess);
     thread_.reset(info.hThread);
     id_ = info.dwProcessId;
-    // Our copy of the helper's output end is closed before the read, so that the read ends if
+    // Our copy of the helper's output end is closed before the read, so that the pipe breaks if
     // the helper dies before its line.
     stdinRead.reset();
     stdoutWrite.reset();
+    if (const std::string fault = ReadReadyLine(); !fault.empty())
+        ADD_FAILURE() << exe << " " << fault << "; read so far: \"" << ready_ << "\"";
+}
 
-    char c;
-    DWORD got = 0;
-    while (::ReadFile(stdoutRead_.get(), &c, 1, &got, nullptr) && got == 1 && c != '\n')
+// ReadFile on an anonymous pipe blocks until data comes (it has no overlapped mode), so the
+// read looks with PeekNamedPipe first and reads only what is there.
+std::string HelperProcess::ReadReadyLine() {
+    const ULONGLONG start = ::GetTickCount64();
+    while (::GetTickCount64() - start < kReadyTimeoutMs) {
+        DWORD available = 0;
+        // Fails once the helper has ended and the pipe is broken.
+        if (!::PeekNamedPipe(stdoutRead_.get(), nullptr, 0, nullptr, &available, nullptr))
+            return "ended before its ready line";
+        if (available == 0) {
+            ::Sleep(10);
+            continue;
+        }
+        char c;
+        DWORD got = 0;
+        if (!::ReadFile(stdoutRead_.get(), &c, 1, &got, nullptr) || got != 1) return "ended before its ready line";
+        if (c == '\n') return {};
         if (c != '\r') ready_ += c;
+    }
+    return "printed no ready line within " + std::to_string(kReadyTimeoutMs) + " ms";
 }
 
 // The helper exits when its input is closed, so that comes first.

@@ -9,7 +9,8 @@ namespace fixture {
 
 class HelperProcess {
 public:
-    // Starts <folder of this program>\<exe> <args> and waits for its first line.
+    // Starts <folder of this program>\<exe> <args> and waits for its first line, up to
+    // kReadyTimeoutMs; the running test fails, naming the helper, when none comes.
     HelperProcess(const std::string& exe, const std::string& args);
     // Closes the helper's input, waits up to 5 s for it to exit, then ends it.
     ~HelperProcess();
@@ -18,7 +19,12 @@ public:
     const std::string& ReadyLine() const { return ready_; }
     DWORD Id() const { return id_; }
 
+    static constexpr DWORD kReadyTimeoutMs = 15000;
+
 private:
+    // Empty once the line is read, else what went wrong.
+    std::string ReadReadyLine();
+
     DWORD id_ = 0;
     winsys::unique_handle process_, thread_;
     winsys::unique_handle stdinWrite_, stdoutRead_;

@@ -39,13 +39,19 @@ bool PointerAt(POINT pt) {
 
 // Another process may see the move a little later than this one.
 bool Arrive(POINT pt, Settle settle) {
-    constexpr DWORD kTimeoutMs = 1000;
+    // A busy machine may show the move late; the wait ends as soon as it is there.
+    constexpr DWORD kTimeoutMs = 3000;
     if (settle == Settle::Pump) {
         const bool there = fixture::PumpUntil([pt] { return PointerAt(pt); }, kTimeoutMs);
         Handle(settle);
         return there;
     }
     return fixture::WaitFor([pt] { return PointerAt(pt); }, kTimeoutMs);
+}
+
+// A move that must land: the running test fails, saying where the pointer was to go.
+void ExpectArrive(POINT pt, Settle settle, const char* what) {
+    EXPECT_TRUE(Arrive(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ") " << what;
 }
 
 void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
@@ -79,17 +85,17 @@ void RightClick(POINT pt, Settle settle, int times) {
 
 void Press(POINT pt, Settle settle) {
     Send({MouseAt(pt, MOUSEEVENTF_LEFTDOWN)});
-    Arrive(pt, settle);
+    ExpectArrive(pt, settle, "with the button pressed");
 }
 
 void Release(POINT pt, Settle settle) {
     Send({MouseAt(pt, MOUSEEVENTF_LEFTUP)});
-    Arrive(pt, settle);
+    ExpectArrive(pt, settle, "with the button released");
 }
 
 void Drag(POINT from, POINT to) {
     Press(from);
-    MoveTo(to);
+    EXPECT_TRUE(MoveTo(to)) << "the pointer did not reach (" << to.x << ", " << to.y << ") while dragging";
     Release(to);
 }
 

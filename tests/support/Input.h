@@ -17,13 +17,14 @@ enum class Settle {
 // Puts the pointer at pt with SetCursorPos, no mouse input in the queue, and runs the message
 // loop for 50 ms so that the window system sees it.
 void MoveCursor(POINT pt);
-// Moves the pointer onto screen pixel pt; false when it did not get there within a second.
+// Moves the pointer onto screen pixel pt; false when it did not get there within 3 s.
 bool MoveTo(POINT pt, Settle settle = Settle::Pump);
 // Left-button clicks at pt: the move, then every press and release in one batch, since the tree
 // control waits for the release inside its button-down handling. Two clicks make a double-click.
 void Click(POINT pt, Settle settle = Settle::Pump, int times = 1);
 void RightClick(POINT pt, Settle settle = Settle::Pump, int times = 1);
 // The left button pressed or released on its own, with a move to pt: for holding and dragging.
+// Each fails the running test when the pointer does not get to pt within 3 s.
 void Press(POINT pt, Settle settle = Settle::Pump);
 void Release(POINT pt, Settle settle = Settle::Pump);
 void Drag(POINT from, POINT to);

@@ -5,7 +5,7 @@
 namespace fixture {
 
 ModalScript::ModalScript(std::vector<Step> steps, Dialogs dialogs, DWORD timeoutMs)
-    : steps_(std::move(steps)), dialogs_(std::move(dialogs)), deadline_(::GetTickCount() + timeoutMs) {
+    : steps_(std::move(steps)), dialogs_(std::move(dialogs)), start_(::GetTickCount()), timeoutMs_(timeoutMs) {
     current_ = this;
     timer_ = ::SetTimer(nullptr, 0, 30, Tick);
 }
@@ -31,7 +31,7 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
         ADD_FAILURE() << "step " << self->next_ << " threw";
         self->Abort();
     }
-    if (::GetTickCount() > self->deadline_ && (!self->Done() || !self->dialogs_().empty())) {
+    if (self->PastDeadline() && (!self->Done() || !self->dialogs_().empty())) {
         if (!self->Done())
             ADD_FAILURE() << "step " << self->next_ << " did not complete";
         else
@@ -39,6 +39,9 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
         self->Abort();
     }
 }
+
+// Elapsed time in unsigned arithmetic holds across the wrap of the 32-bit count (49.7 days).
+bool ModalScript::PastDeadline() const { return ::GetTickCount() - start_ > timeoutMs_; }
 
 void ModalScript::Abort() {
     next_ = steps_.size();

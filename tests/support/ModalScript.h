@@ -29,12 +29,13 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     void Abort();
+    bool PastDeadline() const;
 
     static inline ModalScript* current_ = nullptr;
     std::vector<Step> steps_;
     Dialogs dialogs_;
     size_t next_ = 0;
-    DWORD deadline_;
+    DWORD start_, timeoutMs_;
     UINT_PTR timer_;
 };
 

@@ -10,7 +10,8 @@ std::unique_ptr<ui::TForm> BareForm(int clientWidth, int clientHeight, DWORD sty
     form->ShowWithCommand(SW_SHOWNORMAL);
     ::SetForegroundWindow(form->Handle());
     // The window manager answers a little later.
-    PumpUntil([&form] { return ::GetForegroundWindow() == form->Handle(); }, 1000);
+    EXPECT_TRUE(PumpUntil([&form] { return ::GetForegroundWindow() == form->Handle(); }, 3000))
+        << "the bare form did not come to the front";
     PumpUntilIdle();
     return form;
 }

@@ -4,6 +4,7 @@
 #include "support/FailedReleases.h"
 #include "support/GdiObjects.h"
 #include "support/Platform.h"
+#include "support/WineDifference.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -219,12 +220,16 @@ const ReleaseCase kReleaseCases[] = {
          return fault;
      }},
     // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free,
-    // so the case runs only under Wine, which marks a destroyed list and answers FALSE.
+    // so the fault is made only under Wine, which marks a destroyed list and answers FALSE; the
+    // report says which way the run went.
     {"ImageList_Destroy",
      [](bool fault) {
          winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
-         const bool made = fault && fixture::RunningOnWine();
+         if (!fault) return false;
+         const bool made = fixture::RunningOnWine();
          if (made) ::ImageList_Destroy(h.get());
+         WINE_DIFFERENCE("a list destroyed twice: not tried (a use after free), or refused by the second destroy",
+                         !made, made);
          return made;
      }},
 };
