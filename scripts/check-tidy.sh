@@ -18,7 +18,7 @@ mapfile -t cxx_dirs < <("$gxx" -E -x c++ -v - </dev/null 2>&1 |
 flags=(--target=i686-w64-mingw32 -std=c++20 -nostdinc++)
 for d in "${cxx_dirs[@]}"; do flags+=(-isystem "$d"); done
 flags+=(-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0601
-        -Isrc -Itests -isystem /usr/src/googletest/googletest/include)
+        -I"$ROOT/src" -I"$ROOT/tests" -isystem /usr/src/googletest/googletest/include)
 if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(project_files 'src/*.cpp' 'bench/*.cpp' 'tests/*.cpp'); fi
 [ ${#files[@]} -gt 0 ] || { echo "check-tidy: no sources found" >&2; exit 1; }
 start=$EPOCHREALTIME
@@ -90,12 +90,13 @@ while IFS=$'\t' read -r file key; do
 done <<<"$keys"
 
 # One clang-tidy per file; findings and clang's errors go to its standard output. A file that
-# passes has its key moved into place.
+# passes has its key moved into place. Paths are absolute, the main file's and the include
+# folders', since HeaderFilterRegex is matched against the path a header was found by.
 if [ ${#stale[@]} -gt 0 ]; then
   export CACHE_DIR="$cache"
   printf '%s\n' "${stale[@]}" | xargs -P "${JOBS:-$(nproc)}" -I{} sh -c '
     entry="$CACHE_DIR/$(printf %s "$1" | tr / %)"
-    clang-tidy --quiet "$1" -- $CLANG_TIDY_FLAGS 2>/dev/null && mv "$entry.pending" "$entry"' sh {} >"$out" || status=$?
+    clang-tidy --quiet "$PWD/$1" -- $CLANG_TIDY_FLAGS 2>/dev/null && mv "$entry.pending" "$entry"' sh {} >"$out" || status=$?
 fi
 cat "$out"
 echo "check-tidy: ${#stale[@]} of ${#files[@]} files checked ($(( ${#files[@]} - ${#stale[@]} )) unchanged since they passed)" \
