@@ -9,6 +9,8 @@ if [ -z "${BUILD_DIR:-}" ]; then
 fi
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEPREFIX="${CORVANE_WINEPREFIX:-$BUILD_DIR/wineprefix}"
+# For scripts/wine-run, which runs a test outside the lanes only in this prefix.
+export CORVANE_ENV_PREFIX="$WINEPREFIX"
 # 64-bit, so that the prefix runs both kinds of program; quiet unless CORVANE_WINEDEBUG asks.
 export WINEARCH=win64
 export WINEDEBUG="${CORVANE_WINEDEBUG:--all}"
