@@ -125,7 +125,8 @@ prepare_prefix() {
       flock -w 600 9 || { echo "setup: $prefix.lock still held after 10 min" >&2; exit 1; }
     }
     [ "$(head -n 1 "$prefix/.corvane-prefix" 2>/dev/null)" = "$kind" ] && exit 0
-    make_prefix "$prefix.new" "$kind" || exit 1
+    # Not held by the server and programs that make_prefix starts, which may outlive this run.
+    make_prefix "$prefix.new" "$kind" 9>&- || exit 1
     rm -rf "$prefix"
     mv "$prefix.new" "$prefix"
   )
@@ -140,7 +141,7 @@ make_prefix() {
   (
     export WINEPREFIX="$prefix"
     bounded 600 "setup: wineboot -i in $prefix" env WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 ||
-      { echo "setup: wineboot -i failed in $prefix" >&2; exit 1; }
+      { echo "setup: wineboot -i did not complete in $prefix" >&2; exit 1; }
     # The Japanese fonts the program asks for, onto fonts that draw every ASCII character
     # inside the cell at height 12 (the fixed-pitch IPA Gothic draws no underscore there).
     # Ume P Gothic's cell is 12 pixels, as the layout is designed; VL Gothic's is 15, which
