@@ -65,14 +65,29 @@ try_desktop() {
   return 1
 }
 
-# Ends the wineserver of the prefix and of each lane, with what runs in them, and every desktop
+# The prefixes whose wineserver end_desktops ends: the one this script runs Wine in (env.sh)
+# and its lanes (start_lanes); never a server of another run.
+END_PREFIXES=""
+
+# Ends the wineserver of each prefix in END_PREFIXES, with what runs in them, and every desktop
 # started here. A server that is already gone is no error: this runs as an exit trap, where a
 # failing command would replace the script's status.
 end_desktops() {
-  local f
-  for f in "${LANES_DIR:-}"/*.env; do [ -f "$f" ] && { (source "$f"; "$WINESERVER" -k) 2>/dev/null || true; }; done
-  "$WINESERVER" -k 2>/dev/null || true
+  local prefix
+  for prefix in $END_PREFIXES; do
+    [ -d "$prefix" ] && { WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null || true; }
+  done
   kill $DESKTOP_PIDS 2>/dev/null || true
+}
+
+# bounded SECONDS WHAT COMMAND...: runs COMMAND, and fails naming WHAT when it has not ended
+# within SECONDS.
+bounded() {
+  local seconds="$1" what="$2" status=0
+  shift 2
+  timeout -k 10 "$seconds" "$@" || status=$?
+  [ $status -eq 124 ] || [ $status -eq 137 ] && echo "$what did not end within $seconds s" >&2
+  return $status
 }
 
 # Prints the X window whose name is exactly $1 once it appears; fails after about 20 s.
@@ -85,61 +100,108 @@ wait_for_window() {
   return 1
 }
 
-# The marker of a prefix whose settings below are made; a new version of them, a new name.
-PREFIX_SETTINGS=.corvane-settings-4
+# The settings below; a change to them, a new number.
+PREFIX_SETTINGS=5
 
-# Creates the prefix when it is missing and makes its settings once.
+# What a prefix made now is: the Wine that makes it and the settings. A prefix's stamp file,
+# written last, holds this and when it was made; a prefix without it, or with another Wine or
+# settings, is made again.
+prefix_kind() {
+  echo "$(wine --version 2>/dev/null) settings $PREFIX_SETTINGS"
+}
+
+# Makes the prefix $1 unless its stamp says it is of this kind. It is made in $1.new and moved
+# into place only when complete, so a run stopped at any point leaves either the old prefix or
+# nothing, and the next run starts again. A lock keeps two scripts of one checkout from making
+# the same prefix at once.
 prepare_prefix() {
-  local prefix="$1" pair
-  if [ ! -f "$prefix/system.reg" ]; then
-    echo "setup: creating the Wine prefix in $prefix"
-    mkdir -p "$prefix"
-    WINEPREFIX="$prefix" WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-  fi
-  [ -f "$prefix/$PREFIX_SETTINGS" ] && return 0
+  local prefix="$1" kind
+  kind="$(prefix_kind)"
+  [ "$(head -n 1 "$prefix/.corvane-prefix" 2>/dev/null)" = "$kind" ] && return 0
+  (
+    exec 9>"$prefix.lock"
+    flock -n 9 || {
+      echo "setup: another script of this checkout is making $prefix; waiting for it (at most 10 min)"
+      flock -w 600 9 || { echo "setup: $prefix.lock still held after 10 min" >&2; exit 1; }
+    }
+    [ "$(head -n 1 "$prefix/.corvane-prefix" 2>/dev/null)" = "$kind" ] && exit 0
+    # Not held by the server and programs that make_prefix starts, which may outlive this run.
+    make_prefix "$prefix.new" "$kind" 9>&- || exit 1
+    rm -rf "$prefix"
+    mv "$prefix.new" "$prefix"
+  )
+}
+
+# Makes a prefix in $1 from nothing, with the settings, and writes its stamp ($2).
+make_prefix() {
+  local prefix="$1" kind="$2" pair
+  [ -d "$prefix" ] && { WINEPREFIX="$prefix" "$WINESERVER" -k 2>/dev/null || true; rm -rf "$prefix"; }
+  echo "setup: creating the Wine prefix in ${prefix%.new}"
+  mkdir -p "$prefix"
   (
     export WINEPREFIX="$prefix"
+    bounded 600 "setup: wineboot -i in $prefix" env WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 ||
+      { echo "setup: wineboot -i did not complete in $prefix" >&2; exit 1; }
     # The Japanese fonts the program asks for, onto fonts that draw every ASCII character
     # inside the cell at height 12 (the fixed-pitch IPA Gothic draws no underscore there).
     # Ume P Gothic's cell is 12 pixels, as the layout is designed; VL Gothic's is 15, which
     # the tree's rows take, and Ume Gothic draws W as a block at that size.
     for pair in "ＭＳ Ｐゴシック=Ume P Gothic" "ＭＳ ゴシック=VL Gothic" "MS PGothic=Ume P Gothic" "MS Gothic=VL Gothic"; do
-      wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-        /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
+      set_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' "${pair%%=*}" REG_SZ "${pair#*=}" || exit 1
     done
     # Menus and tooltips use Tahoma, which has no Japanese glyphs; under a non-Japanese code
     # page they would show a box per character without this link.
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-      /v Tahoma /t REG_MULTI_SZ /d 'ume-pgo4.ttf,Ume P Gothic' /f >/dev/null 2>&1
+    set_reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' Tahoma REG_MULTI_SZ \
+      'ume-pgo4.ttf,Ume P Gothic' || exit 1
     # Wine draws the Windows frames itself; the window manager only places the windows.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-    "$WINESERVER" -w
-  )
+    set_reg 'HKCU\Software\Wine\X11 Driver' Decorated REG_SZ N || exit 1
+    # The registry is on disk once the server has ended.
+    bounded 120 "setup: the wineserver of $prefix" "$WINESERVER" -w || exit 1
+  ) || return 1
   # The caption buttons are Marlett glyphs; this Wine loads fonts from the prefix's Fonts folder
   # and fontconfig's, not from where fonts-wine puts them.
-  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
-  touch "$prefix/$PREFIX_SETTINGS"
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" || return 1
+  printf '%s\nmade %s\n' "$kind" "$(date +%s.%N)" >"$prefix/.corvane-prefix"
+}
+
+# set_reg KEY NAME TYPE DATA: one value in WINEPREFIX's registry.
+set_reg() {
+  bounded 120 "setup: wine reg add '$1' /v '$2'" wine reg add "$1" /v "$2" /t "$3" /d "$4" /f >/dev/null 2>&1 ||
+    { echo "setup: could not set $1\\$2 in $WINEPREFIX" >&2; return 1; }
 }
 
 # Lanes for tests that run side by side: under Wine the pointer, the focus and the foreground
-# window belong to one wineserver, so each lane has a desktop and a prefix of its own. The
-# prefixes are hard-linked copies of a prepared one, with the registry files copied (wineserver
-# saves them by writing a new file and renaming it over the old one, so links stay intact).
+# window belong to one wineserver, so each lane has a desktop and a prefix of its own, a copy
+# of the prepared one ($1). The copy is made in prefix.new and moved into place when complete;
+# its stamp, a file of its own, holds the stamp of the prefix it was copied from, so a lane is
+# copied again whenever that prefix was made again (another Wine, other settings) or the copy
+# was stopped halfway. Files that Wine only reads (programs, libraries, fonts) are hard links;
+# the rest, which Wine writes in place, are copies of their own.
 # Writes LANES_DIR/<n>.env, which scripts/wine-run reads for the lane that ctest gives a test.
 start_lanes() {
-  local prepared="$1" count="$2" n lane
+  local prepared="$1" count="$2" n lane stamp
   LANES_DIR="$ROOT/build/lanes"
   mkdir -p "$LANES_DIR"
+  stamp="$(cat "$prepared/.corvane-prefix")"
   for n in $(seq "$count"); do
     lane="$LANES_DIR/$n"
-    if [ ! -f "$lane/prefix/$PREFIX_SETTINGS" ] || [ "$prepared/system.reg" -nt "$lane/prefix/$PREFIX_SETTINGS" ]; then
-      rm -rf "$lane/prefix"
+    if [ "$(cat "$lane/prefix/.corvane-lane" 2>/dev/null)" != "$stamp" ]; then
+      echo "setup: copying the Wine prefix for lane $n"
       mkdir -p "$lane"
-      cp -al "$prepared" "$lane/prefix"
-      for reg in "$prepared"/*.reg; do cp --remove-destination "$reg" "$lane/prefix/"; done
-      touch "$lane/prefix/$PREFIX_SETTINGS"
+      [ -d "$lane/prefix.new" ] && { WINEPREFIX="$lane/prefix.new" "$WINESERVER" -k 2>/dev/null || true; }
+      rm -rf "$lane/prefix.new"
+      cp -al "$prepared" "$lane/prefix.new"
+      rm "$lane/prefix.new/.corvane-prefix"
+      (cd "$prepared" && find . -type f ! -name .corvane-prefix \
+        ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|ax\|tlb\|ttf\|ttc\|fon\|nls\)' -print0 |
+        xargs -0 -r cp -p --remove-destination --parents -t "$lane/prefix.new")
+      printf '%s\n' "$stamp" >"$lane/prefix.new/.corvane-lane"
+      [ -d "$lane/prefix" ] && { WINEPREFIX="$lane/prefix" "$WINESERVER" -k 2>/dev/null || true; }
+      rm -rf "$lane/prefix"
+      mv "$lane/prefix.new" "$lane/prefix"
     fi
     start_desktop "lane $n"
+    END_PREFIXES="$END_PREFIXES $lane/prefix"
     printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" >"$LANES_DIR/$n.env"
   done
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$ROOT/build/win32}"
 # A prefix of its own keeps windows of other Wine programs out of the tree.
-export WINEPREFIX="$BUILD_DIR/wineprefix-screenshot"
+export CORVANE_WINEPREFIX="$BUILD_DIR/wineprefix-screenshot"
 unset DISPLAY
 source "$ROOT/scripts/env.sh"
 
