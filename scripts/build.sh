@@ -2,7 +2,8 @@
 # the environment of scripts/env.sh.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PRESETS="${PRESETS:-win32}"
-bash "$ROOT/scripts/setup.sh"
+# test.sh runs the set-up itself, before the review checks that need its tools.
+[ -n "${SET_UP_DONE:-}" ] || bash "$ROOT/scripts/setup.sh"
 cd "$ROOT"
 for preset in $PRESETS; do
   cmake --preset "$preset" >/dev/null

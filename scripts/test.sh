@@ -20,6 +20,7 @@ fi
 PRESETS="${PRESETS:-win32 win64}"
 bash "$ROOT/scripts/check-case.sh"
 bash "$ROOT/scripts/setup.sh"
+SET_UP_DONE=1
 bash "$ROOT/scripts/check-format.sh"
 bash "$ROOT/scripts/check-tidy.sh"
 source "$ROOT/scripts/build.sh"
