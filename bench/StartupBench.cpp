@@ -4,6 +4,7 @@
 // tree pass's desktop of 3,300 extra windows, alternating, beside the floor: a minimal program
 // (this one, with --floor) making the same calls over the same desktop.
 #include "BenchDesktop.h"
+#include "Figures.h"
 #include "support/Stopwatch.h"
 #include "winsys/Handles.h"
 #include <commctrl.h>
@@ -86,29 +87,43 @@ void Close(const Started& started) {
         ::TerminateProcess(started.process.get(), 1);
 }
 
+DWORD_PTR TreeCount(HWND tree) {
+    DWORD_PTR nodes = 0;
+    ::SendMessageTimeoutA(tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
+    return nodes;
+}
+
+// The tree's count once it has held more than `above` nodes and stopped growing for half a
+// second, and when it last changed.
+struct Settled {
+    DWORD_PTR nodes;
+    double changed;
+};
+
+Settled SettledCount(HWND tree, DWORD_PTR above = 0) {
+    Settled settled{TreeCount(tree), stopwatch::Now()};
+    for (;;) {
+        ::Sleep(5);
+        const DWORD_PTR nodes = TreeCount(tree);
+        const double now = stopwatch::Now();
+        if (nodes != settled.nodes)
+            settled = {nodes, now};
+        else if (nodes > above && now - settled.changed > 0.5)
+            return settled;
+    }
+}
+
 void Run(const std::string& corvane, int count) {
     const std::vector<winsys::unique_hwnd> tops = MakeDesktop(count);
     const double start = stopwatch::Now();
     const Started started = StartCorvane(corvane);
     if (!started.tree) return;
     // The count stops growing for half a second once the pass is over.
-    DWORD_PTR nodes = 0, last = 0;
-    double filled = stopwatch::Now();
-    for (;;) {
-        ::SendMessageTimeoutA(started.tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
-        double sample = stopwatch::Now();
-        if (nodes != last) {
-            last = nodes;
-            filled = sample;
-        } else if (static_cast<int>(nodes) > count && sample - filled > 0.5) {
-            break;
-        }
-        ::Sleep(5);
-    }
+    const Settled filled = SettledCount(started.tree, static_cast<DWORD_PTR>(count));
     PROCESS_MEMORY_COUNTERS memory{sizeof memory};
     ::GetProcessMemoryInfo(started.process.get(), &memory, sizeof memory);
     std::printf("%6d extra windows: tree filled with %lu nodes %.2f s after CreateProcess; peak working set %.1f MiB\n",
-                count, static_cast<unsigned long>(nodes), filled - start,
+                count, static_cast<unsigned long>(filled.nodes), filled.changed - start,
                 memory.PeakWorkingSetSize / (1024.0 * 1024.0));
     std::fflush(stdout);
 
@@ -138,23 +153,6 @@ double FloorSeconds(const std::string& self) {
     DWORD ms = 0;
     ::GetExitCodeProcess(process.get(), &ms);
     return ms / 1e3;
-}
-
-DWORD_PTR TreeCount(HWND tree) {
-    DWORD_PTR nodes = 0;
-    ::SendMessageTimeoutA(tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 60000, &nodes);
-    return nodes;
-}
-
-// Waits until the count stops growing for half a second, and gives it.
-DWORD_PTR SettledCount(HWND tree) {
-    DWORD_PTR last = TreeCount(tree);
-    for (double since = stopwatch::Now(); stopwatch::Now() - since < 0.5; ::Sleep(5))
-        if (const DWORD_PTR nodes = TreeCount(tree); nodes != last) {
-            last = nodes;
-            since = stopwatch::Now();
-        }
-    return last;
 }
 
 // The menu's Refresh command: the fourth menu item made, with the ids counted from 100.
@@ -187,7 +185,7 @@ Instance RunInstance(const std::string& exe, const std::string& self) {
     Instance result;
     const Started started = StartCorvane(exe);
     if (!started.tree) return result;
-    const DWORD_PTR full = SettledCount(started.tree);
+    const DWORD_PTR full = SettledCount(started.tree).nodes;
     for (int pass = 0; pass < 3; ++pass) {
         const double seconds = RefreshPass(started.tree, full);
         if (seconds == 0) {
@@ -199,22 +197,6 @@ Instance RunInstance(const std::string& exe, const std::string& self) {
     }
     Close(started);
     return result;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.empty()) return 0;
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// The middle half of the figures: from the first quartile to the third.
-double Interquartile(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    if (v.size() < 4) return 0;
-    const auto half = static_cast<std::ptrdiff_t>(v.size() / 2),
-               upper = static_cast<std::ptrdiff_t>((v.size() + 1) / 2);
-    const std::vector<double> low(v.begin(), v.begin() + half), high(v.begin() + upper, v.end());
-    return Median(high) - Median(low);
 }
 
 void Refresh(const std::string (&exes)[2], int pairs, const std::string& self) {
@@ -236,10 +218,10 @@ void Refresh(const std::string (&exes)[2], int pairs, const std::string& self) {
     for (int e = 0; e < 2; ++e) {
         const auto [low, high] = std::minmax_element(passes[e].begin(), passes[e].end());
         std::printf("%s %s: median pass %.0f ms of %zu (%.0f - %.0f ms, interquartile %.0f ms), median best %.0f ms\n",
-                    e ? "B" : "A", exes[e].c_str(), Median(passes[e]) * 1e3, passes[e].size(), *low * 1e3, *high * 1e3,
-                    Interquartile(passes[e]) * 1e3, Median(bests[e]) * 1e3);
+                    e ? "B" : "A", exes[e].c_str(), bench::Median(passes[e]) * 1e3, passes[e].size(), *low * 1e3,
+                    *high * 1e3, bench::Interquartile(passes[e]) * 1e3, bench::Median(bests[e]) * 1e3);
     }
-    std::printf("B / A, median pass: %.3f\n", Median(passes[1]) / Median(passes[0]));
+    std::printf("B / A, median pass: %.3f\n", bench::Median(passes[1]) / bench::Median(passes[0]));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // windows of another process (this program started again with --top-level N), step by step
 // of the top-level visit, and prints the figures.
 #include "BenchDesktop.h"
+#include "Figures.h"
 #include "Main.h"
 #include "support/Stopwatch.h"
 #include "winsys/WinSys.h"
@@ -198,10 +199,9 @@ struct Spread {
     double median, low, high;
 };
 
-Spread SpreadOf(std::vector<double> figures) {
-    std::sort(figures.begin(), figures.end());
-    const size_t n = figures.size();
-    return {n % 2 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2, figures.front(), figures.back()};
+Spread SpreadOf(const std::vector<double>& figures) {
+    const auto [low, high] = std::minmax_element(figures.begin(), figures.end());
+    return {bench::Median(figures), *low, *high};
 }
 
 void PrintSpread(const char* what, const Spread& s, long visits) {
