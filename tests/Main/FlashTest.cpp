@@ -172,9 +172,10 @@ TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     ASSERT_TRUE(read) << "no DPI-aware read of the window's frame";
     RECT logical;
     ::GetWindowRect(popup.get(), &logical);
-    std::printf("screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) here, (%ld, %ld)-(%ld, %ld) on the screen\n",
-                read->dpi, logical.left, logical.top, logical.right, logical.bottom, read->frame.left, read->frame.top,
-                read->frame.right, read->frame.bottom);
+    std::printf(
+        "screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) here, (%ld, %ld)-(%ld, %ld) on the screen\n",
+        read->dpi, logical.left, logical.top, logical.right, logical.bottom, read->frame.left, read->frame.top,
+        read->frame.right, read->frame.bottom);
     // The lane that sets the system's DPI names it, so that a setting that did not take shows.
     if (const char* dpi = std::getenv("CORVANE_DPI")) {
         EXPECT_EQ(read->dpi, std::atoi(dpi));

@@ -49,7 +49,11 @@ private:
         return recorder;
     }
     static BOOL WINAPI Record(HDC dc, const POINT* points, int count) {
-        DrawnPolyline d{dc, {points, points + count}, ::GetCurrentObject(dc, OBJ_PEN), {}, ::GetROP2(dc),
+        DrawnPolyline d{dc,
+                        {points, points + count},
+                        ::GetCurrentObject(dc, OBJ_PEN),
+                        {},
+                        ::GetROP2(dc),
                         std::chrono::steady_clock::now()};
         ::GetObjectW(d.pen, sizeof d.look, &d.look);
         PolylineRecorder& self = *active();
@@ -97,7 +101,8 @@ inline std::vector<POINT> Outline(const RECT& r) {
     return {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
 }
 
-inline double MillisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+inline double MillisecondsBetween(std::chrono::steady_clock::time_point from,
+                                  std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
@@ -132,6 +137,5 @@ inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) 
     EXPECT_GE(span, 650.0);
     EXPECT_LT(span, 5000.0);
 }
-
 
 }  // namespace fixture
