@@ -204,7 +204,8 @@ TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
         const double wait = fixture::MillisecondsBetween(*firstActive, calls.front().at);
         EXPECT_GE(wait, 450.0) << "from the window's activation to the first draw";
         EXPECT_LT(wait, 5000.0) << "from the window's activation to the first draw";
-        EXPECT_GE(*mainActive, calls.back().at) << "the main window came back before the flash ended";
+        EXPECT_GE(fixture::MillisecondsBetween(calls.back().at, *mainActive), 0.0)
+            << "from the last draw to the main window's activation";
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }
 }
