@@ -1,4 +1,5 @@
 #include "winsys/WinSys.h"
+#include <bit>
 
 namespace winsys {
 
@@ -76,7 +77,7 @@ POINT LogicalToPhysicalPoint(HWND wnd, POINT pt) {
         const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
         FARPROC found = ::GetProcAddress(user32, "LogicalToPhysicalPointForPerMonitorDPI");
         if (!found) found = ::GetProcAddress(user32, "LogicalToPhysicalPoint");
-        return reinterpret_cast<Convert>(reinterpret_cast<void*>(found));
+        return std::bit_cast<Convert>(found);
     }();
     // A point that cannot be converted stays as it is.
     POINT physical = pt;

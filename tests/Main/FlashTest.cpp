@@ -32,8 +32,8 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     fixture::PumpUntilIdle();
     // The screen is read in physical pixels.
     const auto physical = fixture::PhysicalFrame(target.get());
-    ASSERT_TRUE(physical) << "no DPI-aware read of the window's frame";
-    const RECT r = physical->frame;
+    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
+    const RECT r = physical.frame;
     // The pen is 5 pixels wide: 2 pixels either side of the centre line are on it.
     struct Point {
         const char* name;
@@ -168,17 +168,17 @@ TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     fixture::TestWindow popup(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 60, 200, 150);
     fixture::TestWindow child(popup.get(), "child", WS_CHILD | WS_VISIBLE | WS_BORDER, 30, 20, 100, 80);
     fixture::PumpUntilIdle();
-    const auto read = fixture::PhysicalFrame(popup.get());
-    ASSERT_TRUE(read) << "no DPI-aware read of the window's frame";
+    const auto physical = fixture::PhysicalFrame(popup.get());
+    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
     RECT logical;
     ::GetWindowRect(popup.get(), &logical);
     std::printf(
         "screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) here, (%ld, %ld)-(%ld, %ld) on the screen\n",
-        read->dpi, logical.left, logical.top, logical.right, logical.bottom, read->frame.left, read->frame.top,
-        read->frame.right, read->frame.bottom);
+        physical.dpi, logical.left, logical.top, logical.right, logical.bottom, physical.frame.left, physical.frame.top,
+        physical.frame.right, physical.frame.bottom);
     // The lane that sets the system's DPI names it, so that a setting that did not take shows.
     if (const char* dpi = std::getenv("CORVANE_DPI")) {
-        EXPECT_EQ(read->dpi, std::atoi(dpi));
+        EXPECT_EQ(physical.dpi, std::atoi(dpi));
     }
     const struct {
         const char* name;

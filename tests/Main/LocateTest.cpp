@@ -172,9 +172,10 @@ TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
     ASSERT_TRUE(f.btnFindWin.Enabled());
     RECT row;
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
-    // When each window was last activated, as the window system tells it.
-    std::optional<Clock::time_point> firstActive, mainActive;
-    auto recordActivation = [](std::optional<Clock::time_point>& when) {
+    // When each window was last activated, as the window system tells it; the clock's epoch
+    // for not yet.
+    Clock::time_point firstActive, mainActive;
+    auto recordActivation = [](Clock::time_point& when) {
         return [&when](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
             if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) when = Clock::now();
             return std::nullopt;
@@ -191,20 +192,20 @@ TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        firstActive.reset();
-        mainActive.reset();
+        firstActive = mainActive = Clock::time_point{};
         fixture::PolylineRecorder recorder;
         c.act();
-        ASSERT_TRUE(fixture::PumpUntil([&] { return mainActive && firstActive && *mainActive > *firstActive; }, 5000))
+        ASSERT_TRUE(
+            fixture::PumpUntil([&] { return firstActive != Clock::time_point{} && mainActive > firstActive; }, 5000))
             << "the window was not shown and the main window brought back within 5 s";
         const auto& calls = recorder.Calls();
         fixture::ExpectOneFlashOn(calls, first_->get());
         ASSERT_FALSE(calls.empty());
         // The show waits 500 ms before the flash; a wait may end a clock tick early.
-        const double wait = fixture::MillisecondsBetween(*firstActive, calls.front().at);
+        const double wait = fixture::MillisecondsBetween(firstActive, calls.front().at);
         EXPECT_GE(wait, 450.0) << "from the window's activation to the first draw";
         EXPECT_LT(wait, 5000.0) << "from the window's activation to the first draw";
-        EXPECT_GE(fixture::MillisecondsBetween(calls.back().at, *mainActive), 0.0)
+        EXPECT_GE(fixture::MillisecondsBetween(calls.back().at, mainActive), 0.0)
             << "from the last draw to the main window's activation";
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }

@@ -4,9 +4,9 @@
 #pragma once
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
+#include <bit>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,28 +69,30 @@ private:
 // system gives it every rectangle in physical pixels. Looked up at run time.
 using SetThreadDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
 inline SetThreadDpiAwarenessContextFunction SetThreadDpiAwarenessContextOrNull() {
-    FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext");
-    return reinterpret_cast<SetThreadDpiAwarenessContextFunction>(reinterpret_cast<void*>(found));
+    return std::bit_cast<SetThreadDpiAwarenessContextFunction>(
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext"));
 }
 
 struct PhysicalRead {
+    // False where the system cannot say.
+    bool read;
     RECT frame;
     // The screen's horizontal DPI as the DPI-aware thread reads it.
     int dpi;
 };
 
 // The outer rectangle of wnd as a per-monitor DPI-aware thread reads it: where the system scales
-// this program, the rectangle that the screen shows; nothing where the system cannot say.
-inline std::optional<PhysicalRead> PhysicalFrame(HWND wnd) {
+// this program, the rectangle that the screen shows.
+inline PhysicalRead PhysicalFrame(HWND wnd) {
     const auto setContext = SetThreadDpiAwarenessContextOrNull();
-    if (!setContext) return std::nullopt;
-    std::optional<PhysicalRead> read;
+    PhysicalRead read{};
+    if (!setContext) return read;
     std::thread([&] {
         if (!setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) return;
         RECT r{};
         if (!::GetWindowRect(wnd, &r)) return;
         const HDC screen = ::GetDC(nullptr);
-        read = PhysicalRead{r, ::GetDeviceCaps(screen, LOGPIXELSX)};
+        read = PhysicalRead{true, r, ::GetDeviceCaps(screen, LOGPIXELSX)};
         ::ReleaseDC(nullptr, screen);
     }).join();
     return read;
@@ -110,8 +112,8 @@ inline double MillisecondsBetween(std::chrono::steady_clock::time_point from,
 // where the screen shows it, with a solid black 5-pixel pen in R2_NOTXORPEN mode, 100 ms apart.
 inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) {
     const auto physical = PhysicalFrame(wnd);
-    ASSERT_TRUE(physical) << "no DPI-aware read of the window's frame";
-    const std::vector<POINT> outline = Outline(physical->frame);
+    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
+    const std::vector<POINT> outline = Outline(physical.frame);
     ASSERT_EQ(calls.size(), 8u) << "four cycles, each drawing the outline and drawing it again";
     for (size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE("draw " + std::to_string(i + 1));
