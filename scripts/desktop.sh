@@ -172,11 +172,8 @@ set_reg() {
 
 # Lanes for tests that run side by side: under Wine the pointer, the focus and the foreground
 # window belong to one wineserver, so each lane has a desktop and a prefix of its own, a copy
-# of the prepared one ($1). The copy is made in prefix.new and moved into place when complete;
-# its stamp, a file of its own, holds the stamp of the prefix it was copied from, so a lane is
-# copied again whenever that prefix was made again (another Wine, other settings) or the copy
-# was stopped halfway. Files that Wine only reads (programs, libraries, fonts) are hard links;
-# the rest, which Wine writes in place, are copies of their own.
+# of the prepared one ($1), and a second copy with the system set to 144 DPI, for the entries
+# whose environment names that setting (CORVANE_DPI=144).
 # Writes LANES_DIR/<n>.env, which scripts/wine-run reads for the lane that ctest gives a test.
 start_lanes() {
   local prepared="$1" count="$2" n lane stamp
@@ -185,25 +182,49 @@ start_lanes() {
   stamp="$(cat "$prepared/.corvane-prefix")"
   for n in $(seq "$count"); do
     lane="$LANES_DIR/$n"
-    if [ "$(cat "$lane/prefix/.corvane-lane" 2>/dev/null)" != "$stamp" ]; then
-      echo "setup: copying the Wine prefix for lane $n"
-      mkdir -p "$lane"
-      [ -d "$lane/prefix.new" ] && { WINEPREFIX="$lane/prefix.new" "$WINESERVER" -k 2>/dev/null || true; }
-      rm -rf "$lane/prefix.new"
-      cp -al "$prepared" "$lane/prefix.new"
-      rm "$lane/prefix.new/.corvane-prefix"
-      (cd "$prepared" && find . -type f ! -name .corvane-prefix \
-        ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|ax\|tlb\|ttf\|ttc\|fon\|nls\)' -print0 |
-        xargs -0 -r cp -p --remove-destination --parents -t "$lane/prefix.new")
-      printf '%s\n' "$stamp" >"$lane/prefix.new/.corvane-lane"
-      [ -d "$lane/prefix" ] && { WINEPREFIX="$lane/prefix" "$WINESERVER" -k 2>/dev/null || true; }
-      rm -rf "$lane/prefix"
-      mv "$lane/prefix.new" "$lane/prefix"
-    fi
+    copy_prefix "$prepared" "$lane/prefix" "$stamp" "lane $n" || return 1
+    copy_prefix "$prepared" "$lane/prefix-dpi144" "$stamp dpi 144" "lane $n at 144 DPI" set_dpi 144 || return 1
     start_desktop "lane $n"
-    END_PREFIXES="$END_PREFIXES $lane/prefix"
-    printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" >"$LANES_DIR/$n.env"
+    END_PREFIXES="$END_PREFIXES $lane/prefix $lane/prefix-dpi144"
+    printf 'export DISPLAY=%s WINEPREFIX=%s LANE_PREFIX_DPI144=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" \
+      "$lane/prefix-dpi144" >"$LANES_DIR/$n.env"
   done
+}
+
+# copy_prefix FROM TO STAMP WHAT [COMMAND...]: makes TO a copy of the prepared prefix FROM, unless
+# TO's stamp, a file of its own, holds STAMP (the stamp of the prefix it was copied from, and
+# what COMMAND makes of it), so it is copied again whenever that prefix was made again (another
+# Wine, other settings) or the copy was stopped halfway. The copy is made in TO.new, COMMAND run
+# with WINEPREFIX set to it, and moved into place when complete. Files that Wine only reads
+# (programs, libraries, fonts) are hard links; the rest, which Wine writes in place, are copies
+# of their own.
+copy_prefix() {
+  local from="$1" to="$2" stamp="$3" what="$4"
+  shift 4
+  [ "$(cat "$to/.corvane-lane" 2>/dev/null)" = "$stamp" ] && return 0
+  echo "setup: copying the Wine prefix for $what"
+  mkdir -p "$(dirname "$to")"
+  [ -d "$to.new" ] && { WINEPREFIX="$to.new" "$WINESERVER" -k 2>/dev/null || true; }
+  rm -rf "$to.new"
+  cp -al "$from" "$to.new"
+  rm "$to.new/.corvane-prefix"
+  (cd "$from" && find . -type f ! -name .corvane-prefix \
+    ! -iregex '.*\.\(dll\|exe\|drv\|sys\|ocx\|acm\|cpl\|ax\|tlb\|ttf\|ttc\|fon\|nls\)' -print0 |
+    xargs -0 -r cp -p --remove-destination --parents -t "$to.new")
+  if [ $# -gt 0 ]; then (export WINEPREFIX="$to.new" && "$@") || return 1; fi
+  printf '%s\n' "$stamp" >"$to.new/.corvane-lane"
+  [ -d "$to" ] && { WINEPREFIX="$to" "$WINESERVER" -k 2>/dev/null || true; }
+  rm -rf "$to"
+  mv "$to.new" "$to"
+}
+
+# set_dpi DPI: the system's DPI in WINEPREFIX, where the display settings keep it; Wine reads it
+# when its server starts, and the registry is on disk once the server has ended.
+set_dpi() {
+  set_reg 'HKCU\Control Panel\Desktop' LogPixels REG_DWORD "$1" || return 1
+  set_reg 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' LogPixels REG_DWORD "$1" ||
+    return 1
+  bounded 120 "setup: the wineserver of $WINEPREFIX" "$WINESERVER" -w
 }
 
 # A ctest resource spec that offers lanes first..last as the resource "desktop".

@@ -1,4 +1,5 @@
 #include "winsys/WinSys.h"
+#include <bit>
 
 namespace winsys {
 
@@ -70,11 +71,26 @@ std::optional<RECT> GetWindowRect(HWND wnd) {
     return r;
 }
 
+POINT LogicalToPhysicalPoint(HWND wnd, POINT pt) {
+    using Convert = BOOL(WINAPI*)(HWND, LPPOINT);
+    static const Convert convert = [] {
+        const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+        FARPROC found = ::GetProcAddress(user32, "LogicalToPhysicalPointForPerMonitorDPI");
+        if (!found) found = ::GetProcAddress(user32, "LogicalToPhysicalPoint");
+        return std::bit_cast<Convert>(found);
+    }();
+    // A point that cannot be converted stays as it is.
+    POINT physical = pt;
+    if (convert && convert(wnd, &physical)) return physical;
+    return pt;
+}
+
 void Sleep(DWORD ms) { ::Sleep(ms); }
 void SetForegroundWindow(HWND wnd) { ::SetForegroundWindow(wnd); }
 
 unique_hpen CreatePen(int style, int width, COLORREF color) { return unique_hpen(::CreatePen(style, width, color)); }
 void SetROP2(HDC dc, int mode) { ::SetROP2(dc, mode); }
+decltype(&::Polyline) SystemPolyline = ::Polyline;
 
 std::string GetModuleFileNameA() {
     char path[MAX_PATH] = {};

@@ -46,6 +46,12 @@ HWND WindowFromPoint(POINT pt);
 
 // Outer rectangle in screen pixels; nothing when the handle names no window.
 std::optional<RECT> GetWindowRect(HWND wnd);
+// A point of this program's coordinates in the physical pixels of the screen, through the
+// transform of the window wnd: where the system scales this program (it is not DPI-aware),
+// the screen DC is not scaled. LogicalToPhysicalPointForPerMonitorDPI from 8.1 on, where
+// LogicalToPhysicalPoint no longer converts; LogicalToPhysicalPoint on Vista and 7; on XP,
+// which scales nothing, the point as it is. Each is looked up at run time.
+POINT LogicalToPhysicalPoint(HWND wnd, POINT pt);
 
 void Sleep(DWORD ms);
 void SetForegroundWindow(HWND wnd);
@@ -53,9 +59,11 @@ void SetForegroundWindow(HWND wnd);
 // Drawing on the screen.
 unique_hpen CreatePen(int style, int width, COLORREF color);
 void SetROP2(HDC dc, int mode);
+// The system's Polyline; tests put a call in its place that records what is drawn.
+extern decltype(&::Polyline) SystemPolyline;
 template <size_t N>
 void Polyline(HDC dc, const POINT (&points)[N]) {
-    ::Polyline(dc, points, static_cast<int>(N));
+    SystemPolyline(dc, points, static_cast<int>(N));
 }
 
 // The full path of the running program's file, in the ANSI code page.

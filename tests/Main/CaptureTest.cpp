@@ -1,5 +1,6 @@
 // The capture list, driven by the real pointer and the real ticks of Timer1.
 #include "support/CutTexts.h"
+#include "support/Drawing.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
@@ -136,6 +137,29 @@ TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     fixture::PumpFor(1300);
     EXPECT_EQ(Rows(f.lsvClass), expected);
     EXPECT_EQ(LastCapturedWindow, d.a.get());
+}
+
+// Each tick that records a window flashes that window's frame, once, before the next tick.
+TEST_F(CaptureTest, EachRecordingTickFlashesTheRecordedWindow) {
+    TMainForm& f = form();
+    Desktop d;
+    PumpUntilIdle();
+    fixture::PolylineRecorder recorder;
+    f.btnStartClick(&f);
+    const struct {
+        const char* name;
+        POINT at;
+        HWND recorded;
+    } cases[] = {{"a pop-up", d.onA, d.a.get()}, {"its child", d.onB, d.b.get()}};
+    int rows = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.Clear();
+        ASSERT_TRUE(RestUntilRows(f, c.at, ++rows)) << "no row within 3 s";
+        ASSERT_EQ(LastCapturedWindow, c.recorded);
+        fixture::ExpectOneFlashOn(recorder.Calls(), c.recorded);
+    }
+    f.btnEndClick(&f);
 }
 
 // The program's own windows are recorded like any other.

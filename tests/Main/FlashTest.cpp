@@ -1,4 +1,6 @@
-// The frame flash as the screen shows it, read back from a second thread while it runs.
+// The frame flash as the screen shows it, read back from a second thread while it runs, and as
+// it is drawn: the points, the pen and the mode of each Polyline.
+#include "support/Drawing.h"
 #include "support/GdiObjects.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
@@ -8,6 +10,7 @@
 #include "support/WineDifference.h"
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -27,8 +30,10 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     ::SetWindowPos(target.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::UpdateWindow(target.get());
     fixture::PumpUntilIdle();
-    RECT r;
-    ::GetWindowRect(target.get(), &r);
+    // The screen is read in physical pixels.
+    const auto physical = fixture::PhysicalFrame(target.get());
+    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
+    const RECT r = physical.frame;
     // The pen is 5 pixels wide: 2 pixels either side of the centre line are on it.
     struct Point {
         const char* name;
@@ -100,12 +105,90 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
     std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
                 liveAfter, guiBefore, guiAfter);
     EXPECT_EQ(liveAfter, liveBefore);
-    // Only Windows sees a pen deleted while still selected into the screen DC, since it
-    // refuses to delete it. Wine deletes it once the released DC is reset to its stock
-    // objects: neither the live count nor the pen of the next screen DC changes.
     if (WINE_DIFFERENCE("GetGuiResources counts the GDI objects (Wine's stub answers 0)", guiBefore != 0,
                         guiBefore == 0) == fixture::Way::Windows) {
         EXPECT_EQ(guiAfter, guiBefore);
+    }
+
+    // A pen deleted while it is still selected: Windows refuses (DeleteObject answers 0, and the
+    // pen's owner reports the failed release); Wine deletes it once it is deselected, so there
+    // a flash that deleted its pen before putting the old one back would pass what follows.
+    {
+        auto screen = winsys::GetWindowDC(nullptr);
+        const HPEN pen = ::CreatePen(PS_SOLID, 1, 0);
+        const HGDIOBJ old = ::SelectObject(screen.get(), pen);
+        const BOOL deleted = ::DeleteObject(pen);
+        WINE_DIFFERENCE("DeleteObject of a pen selected into the screen DC: refused, or done", deleted == 0,
+                        deleted != 0);
+        ::SelectObject(screen.get(), old);
+        if (!deleted) ::DeleteObject(pen);
+        EXPECT_EQ(::GetObjectType(pen), 0u) << "the pen outlived its deselection";
+    }
+    // What Wine can show: at the last draw the flash's own pen is selected; after the call that
+    // pen no longer exists and the DC was given back. Which of the two came first it cannot show.
+    fixture::PolylineRecorder recorder;
+    form().FlashWindowFrame(target.get());
+    ASSERT_FALSE(recorder.Calls().empty());
+    const fixture::DrawnPolyline& last = recorder.Calls().back();
+    EXPECT_NE(last.pen, ::GetStockObject(BLACK_PEN));
+    EXPECT_EQ(last.look.lopnWidth.x, 5);
+    EXPECT_EQ(::GetObjectType(last.pen), 0u) << "the flash's pen still exists";
+    // ReleaseDC answers 0 for a DC that is not out: the flash gave it back.
+    EXPECT_EQ(::ReleaseDC(nullptr, last.dc), 0) << "the screen DC was still held";
+}
+
+// The live GDI objects over several flashes grow by nothing; the same measure with one pen left
+// behind by each flash, from inside its drawing, grows by one per flash.
+TEST_F(FlashTest, FlashCyclesLeaveNoObjectBehind) {
+    fixture::TestWindow target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80);
+    fixture::PumpUntilIdle();
+    constexpr int kCycles = 4;
+    fixture::PolylineRecorder recorder;
+    auto growth = [&](int cycles) {
+        const int before = gdi::LiveObjects();
+        for (int i = 0; i < cycles; ++i) form().FlashWindowFrame(target.get());
+        return gdi::LiveObjects() - before;
+    };
+    growth(1);  // the first screen DC stays in the system's cache
+    EXPECT_EQ(growth(kCycles), 0);
+
+    std::vector<HPEN> leaked;
+    recorder.onDraw = [&](const fixture::DrawnPolyline&) {
+        if (recorder.Calls().size() % 8 == 1) leaked.push_back(::CreatePen(PS_SOLID, 1, 0));
+    };
+    recorder.Clear();
+    const int leaking = growth(kCycles);
+    for (HPEN pen : leaked) ::DeleteObject(pen);
+    EXPECT_EQ(leaking, kCycles);
+}
+
+// The outline goes through the corners of the window's frame where the screen shows it, which a
+// DPI-aware thread reads: where the system scales this program, not the rectangle it reads itself.
+TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
+    fixture::TestWindow popup(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 60, 200, 150);
+    fixture::TestWindow child(popup.get(), "child", WS_CHILD | WS_VISIBLE | WS_BORDER, 30, 20, 100, 80);
+    fixture::PumpUntilIdle();
+    const auto physical = fixture::PhysicalFrame(popup.get());
+    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
+    RECT logical;
+    ::GetWindowRect(popup.get(), &logical);
+    std::printf(
+        "screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) here, (%ld, %ld)-(%ld, %ld) on the screen\n",
+        physical.dpi, logical.left, logical.top, logical.right, logical.bottom, physical.frame.left, physical.frame.top,
+        physical.frame.right, physical.frame.bottom);
+    // The lane that sets the system's DPI names it, so that a setting that did not take shows.
+    if (const char* dpi = std::getenv("CORVANE_DPI")) {
+        EXPECT_EQ(physical.dpi, std::atoi(dpi));
+    }
+    const struct {
+        const char* name;
+        HWND wnd;
+    } cases[] = {{"a pop-up", popup.get()}, {"a child with a border", child.get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::PolylineRecorder recorder;
+        form().FlashWindowFrame(c.wnd);
+        fixture::ExpectOneFlashOn(recorder.Calls(), c.wnd);
     }
 }
 

@@ -1,4 +1,5 @@
 // Showing the selected node's window from the tree, and finding a capture-list row in the tree.
+#include "support/Drawing.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
@@ -9,6 +10,7 @@
 #include "winsys/WinSys.h"
 #include <cctype>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -156,6 +158,56 @@ TEST_F(LocateTest, OtherButtonsAndNoSelectionShowNothing) {
         EXPECT_LT(MillisecondsSince(start), 500.0);
         recorder.AwaitLook();
         EXPECT_EQ(recorder.Stop(), std::vector<HWND>{f.Handle()});
+    }
+}
+
+// A real right-click on another row, and a real click on Show window: the selected node's
+// window comes to the front, 500 ms later it flashes, and then the main window comes back.
+TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
+    using Clock = std::chrono::steady_clock;
+    auto& f = form();
+    HTREEITEM selected = Node(*first_), clicked = Node(*second_);
+    f.TreeView1.Select(selected);
+    fixture::PumpUntilIdle();
+    ASSERT_TRUE(f.btnFindWin.Enabled());
+    RECT row;
+    ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
+    // When each window was last activated, as the window system tells it; the clock's epoch
+    // for not yet.
+    Clock::time_point firstActive, mainActive;
+    auto recordActivation = [](Clock::time_point& when) {
+        return [&when](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+            if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) when = Clock::now();
+            return std::nullopt;
+        };
+    };
+    fixture::Subclass mainActivations(f.Handle(), recordActivation(mainActive));
+    fixture::Subclass firstActivations(first_->get(), recordActivation(firstActive));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"right-click on another row", [&] { input::RightClick(fixture::Centre(f.TreeView1.Handle(), row)); }},
+        {"Show window clicked", [&] { input::Click(fixture::Centre(f.btnFindWin)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        firstActive = mainActive = Clock::time_point{};
+        fixture::PolylineRecorder recorder;
+        c.act();
+        ASSERT_TRUE(
+            fixture::PumpUntil([&] { return firstActive != Clock::time_point{} && mainActive > firstActive; }, 5000))
+            << "the window was not shown and the main window brought back within 5 s";
+        const auto& calls = recorder.Calls();
+        fixture::ExpectOneFlashOn(calls, first_->get());
+        ASSERT_FALSE(calls.empty());
+        // The show waits 500 ms before the flash; a wait may end a clock tick early.
+        const double wait = fixture::MillisecondsBetween(firstActive, calls.front().at);
+        EXPECT_GE(wait, 450.0) << "from the window's activation to the first draw";
+        EXPECT_LT(wait, 5000.0) << "from the window's activation to the first draw";
+        EXPECT_GE(fixture::MillisecondsBetween(calls.back().at, mainActive), 0.0)
+            << "from the last draw to the main window's activation";
+        EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }
 }
 

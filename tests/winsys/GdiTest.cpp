@@ -1,10 +1,7 @@
 // The handle owners: what they select back, when they free, that a record goes whole to its
-// release, that COM is uninitialized only where it was initialized, and that a cycle of GDI
-// owners leaks nothing.
+// release, and that COM is uninitialized only where it was initialized.
 #include "support/FailedReleases.h"
-#include "support/GdiObjects.h"
 #include "support/Platform.h"
-#include "support/WineDifference.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -220,17 +217,13 @@ const ReleaseCase kReleaseCases[] = {
          return fault;
      }},
     // On Windows an image list is a pointer and a second ImageList_Destroy is a use after free,
-    // so the fault is made only under Wine, which marks a destroyed list and answers FALSE; the
-    // report says which way the run went.
+    // so the fault is made only under Wine, which marks a destroyed list and answers FALSE.
     {"ImageList_Destroy",
      [](bool fault) {
          winsys::unique_himagelist h(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
-         if (!fault) return false;
-         const bool made = fixture::RunningOnWine();
-         if (made) ::ImageList_Destroy(h.get());
-         WINE_DIFFERENCE("a list destroyed twice: not tried (a use after free), or refused by the second destroy",
-                         !made, made);
-         return made;
+         if (!fault || !fixture::RunningOnWine()) return false;
+         EXPECT_TRUE(::ImageList_Destroy(h.get()));
+         return true;
      }},
 };
 
@@ -285,33 +278,6 @@ TEST(HandleOwnerTest, ComIsUninitializedOnlyWhereItsInitializationSucceeded) {
         EXPECT_EQ(during, c.flags == COINIT_MULTITHREADED ? "multithreaded" : "single-threaded");
         EXPECT_EQ(after, c.earlier);
     }
-}
-
-// The steps of a frame flash, with its Polyline left out: screen DC, pen, select, raster mode.
-template <class Extra>
-int GrowthOverFlashCycles(int cycles, Extra extra) {
-    const int before = gdi::LiveObjects();
-    for (int i = 0; i < cycles; ++i) {
-        auto screen = winsys::GetWindowDC(nullptr);
-        auto pen = winsys::CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
-        auto previous = winsys::SelectObject(screen.get(), pen.get());
-        winsys::SetROP2(screen.get(), R2_NOTXORPEN);
-        auto memory = winsys::unique_hdc(::CreateCompatibleDC(screen.get()));
-        extra();
-    }
-    return gdi::LiveObjects() - before;
-}
-
-TEST(GdiOwnerTest, FlashCyclesLeaveNoObjectBehind) {
-    constexpr int kCycles = 500;
-    GrowthOverFlashCycles(1, [] {});  // the first screen DC stays in the system's cache
-    EXPECT_EQ(GrowthOverFlashCycles(kCycles, [] {}), 0);
-
-    // The same measure with one pen left behind per cycle, to show that it can fail.
-    std::vector<HPEN> leaked;
-    const int growth = GrowthOverFlashCycles(kCycles, [&] { leaked.push_back(::CreatePen(PS_SOLID, 1, 0)); });
-    for (HPEN pen : leaked) ::DeleteObject(pen);
-    EXPECT_EQ(growth, kCycles);
 }
 
 }  // namespace

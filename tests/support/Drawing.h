@@ -1,0 +1,143 @@
+// What the frame flash draws, seen from outside it: each Polyline that goes through
+// winsys::SystemPolyline, with the state of its DC at that moment, and the frame of a window as
+// the screen's physical pixels place it.
+#pragma once
+#include "winsys/WinSys.h"
+#include <gtest/gtest.h>
+#include <bit>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fixture {
+
+struct DrawnPolyline {
+    HDC dc;
+    std::vector<POINT> points;
+    // The pen selected into the DC, and what GetObjectW reads of it.
+    HGDIOBJ pen;
+    LOGPEN look;
+    int mode;
+    std::chrono::steady_clock::time_point at;
+};
+
+// Records every Polyline of this thread's flashes while it lives; each one is drawn all the same,
+// after the record and onDraw.
+class PolylineRecorder {
+public:
+    PolylineRecorder() {
+        active() = this;
+        winsys::SystemPolyline = Record;
+    }
+    ~PolylineRecorder() {
+        winsys::SystemPolyline = ::Polyline;
+        active() = nullptr;
+    }
+    PolylineRecorder(const PolylineRecorder&) = delete;
+    PolylineRecorder& operator=(const PolylineRecorder&) = delete;
+
+    const std::vector<DrawnPolyline>& Calls() const { return calls_; }
+    void Clear() { calls_.clear(); }
+    // Called at each draw once it is recorded.
+    std::function<void(const DrawnPolyline&)> onDraw;
+
+private:
+    static PolylineRecorder*& active() {
+        static PolylineRecorder* recorder = nullptr;
+        return recorder;
+    }
+    static BOOL WINAPI Record(HDC dc, const POINT* points, int count) {
+        DrawnPolyline d{dc,
+                        {points, points + count},
+                        ::GetCurrentObject(dc, OBJ_PEN),
+                        {},
+                        ::GetROP2(dc),
+                        std::chrono::steady_clock::now()};
+        ::GetObjectW(d.pen, sizeof d.look, &d.look);
+        PolylineRecorder& self = *active();
+        self.calls_.push_back(d);
+        if (self.onDraw) self.onDraw(d);
+        return ::Polyline(dc, points, count);
+    }
+
+    std::vector<DrawnPolyline> calls_;
+};
+
+// Since Windows 10 1607 (and in Wine) a thread can be made per-monitor DPI-aware, and then the
+// system gives it every rectangle in physical pixels. Looked up at run time.
+using SetThreadDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+inline SetThreadDpiAwarenessContextFunction SetThreadDpiAwarenessContextOrNull() {
+    return std::bit_cast<SetThreadDpiAwarenessContextFunction>(
+        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext"));
+}
+
+struct PhysicalRead {
+    // False where the system cannot say.
+    bool read;
+    RECT frame;
+    // The screen's horizontal DPI as the DPI-aware thread reads it.
+    int dpi;
+};
+
+// The outer rectangle of wnd as a per-monitor DPI-aware thread reads it: where the system scales
+// this program, the rectangle that the screen shows.
+inline PhysicalRead PhysicalFrame(HWND wnd) {
+    const auto setContext = SetThreadDpiAwarenessContextOrNull();
+    PhysicalRead read{};
+    if (!setContext) return read;
+    std::thread([&] {
+        if (!setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) return;
+        RECT r{};
+        if (!::GetWindowRect(wnd, &r)) return;
+        const HDC screen = ::GetDC(nullptr);
+        read = PhysicalRead{true, r, ::GetDeviceCaps(screen, LOGPIXELSX)};
+        ::ReleaseDC(nullptr, screen);
+    }).join();
+    return read;
+}
+
+// The closed outline through the corners of a rectangle, as the flash draws it.
+inline std::vector<POINT> Outline(const RECT& r) {
+    return {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+}
+
+inline double MillisecondsBetween(std::chrono::steady_clock::time_point from,
+                                  std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One flash on wnd: four cycles of two draws through the same closed outline, the window's frame
+// where the screen shows it, with a solid black 5-pixel pen in R2_NOTXORPEN mode, 100 ms apart.
+inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) {
+    const auto physical = PhysicalFrame(wnd);
+    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
+    const std::vector<POINT> outline = Outline(physical.frame);
+    ASSERT_EQ(calls.size(), 8u) << "four cycles, each drawing the outline and drawing it again";
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE("draw " + std::to_string(i + 1));
+        const DrawnPolyline& d = calls[i];
+        ASSERT_EQ(d.points.size(), outline.size());
+        for (size_t p = 0; p < outline.size(); ++p) {
+            EXPECT_EQ(d.points[p].x, outline[p].x) << "point " << p;
+            EXPECT_EQ(d.points[p].y, outline[p].y) << "point " << p;
+        }
+        EXPECT_EQ(d.look.lopnStyle, static_cast<UINT>(PS_SOLID));
+        EXPECT_EQ(d.look.lopnWidth.x, 5);
+        EXPECT_EQ(d.look.lopnColor, RGB(0, 0, 0));
+        EXPECT_EQ(d.mode, R2_NOTXORPEN);
+        EXPECT_EQ(d.dc, calls[0].dc);
+        EXPECT_EQ(d.pen, calls[0].pen);
+        // Sleep may end up to one clock tick (15.6 ms by default) early.
+        if (i > 0) {
+            EXPECT_GE(MillisecondsBetween(calls[i - 1].at, d.at), 80.0) << "after the draw before it";
+        }
+    }
+    // Seven 100 ms waits between the first draw and the last; a busy machine may stretch them.
+    const double span = MillisecondsBetween(calls.front().at, calls.back().at);
+    EXPECT_GE(span, 650.0);
+    EXPECT_LT(span, 5000.0);
+}
+
+}  // namespace fixture
