@@ -1,10 +1,9 @@
-// The frame flash as the screen shows it, read back from a second thread while it runs, and as
+// The frame flash as the screen shows it, read back at each of its draws, and as
 // it is drawn: the points, the pen and the mode of each Polyline.
 #include "support/Drawing.h"
 #include "support/GdiObjects.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
-#include "support/Sampler.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "support/WineDifference.h"
@@ -54,40 +53,39 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
         before.push_back(fixture::ScreenPixel(p.pt));
     }
 
-    // Read from a thread of its own: the flash blocks the thread that calls it.
-    std::vector<std::vector<COLORREF>> samples;
-    fixture::BackgroundSampler sampler(3, [&] {
+    // The screen is read at each draw, before it is made: the look before a cycle's second draw
+    // sees the outline that its first one drew, the look before the next cycle's first draw the
+    // screen that the second one restored. Each look is 100 ms after the draw before it.
+    std::vector<std::vector<COLORREF>> looks;
+    fixture::PolylineRecorder recorder;
+    recorder.onDraw = [&](const fixture::DrawnPolyline&) {
         std::vector<COLORREF> row;
         row.reserve(where.size());
         for (POINT pt : where) row.push_back(fixture::ScreenPixel(pt));
-        samples.push_back(std::move(row));
-        return true;
-    });
-    // The first look sees the screen before the flash, the last one after it.
-    ASSERT_TRUE(sampler.AwaitLook()) << "the sampler made no look before the flash";
+        looks.push_back(std::move(row));
+    };
     const auto start = Clock::now();
     form().FlashWindowFrame(target.get());
-    const double elapsed = MillisecondsSince(start);
-    EXPECT_TRUE(sampler.AwaitLook()) << "the sampler made no look after the flash";
-    sampler.Stop();
-    std::printf("FlashWindowFrame took %.0f ms; %zu screen samples\n", elapsed, samples.size());
-    ASSERT_GT(samples.size(), 50u);
+    std::printf("FlashWindowFrame took %.0f ms\n", MillisecondsSince(start));
+    ASSERT_EQ(looks.size(), 8u) << "four cycles of two draws";
 
     for (size_t i = 0; i < where.size(); ++i) {
         SCOPED_TRACE(points[i].name);
         // Runs of inverted readings: one per cycle on the outline, none inside.
         int runs = 0, other = 0;
         bool inverted = false;
-        for (const auto& row : samples) {
-            const bool now = row[i] == Inverted(before[i]);
+        for (size_t draw = 0; draw < looks.size(); ++draw) {
+            const COLORREF seen = looks[draw][i];
+            const bool now = seen == Inverted(before[i]);
             if (now && !inverted) ++runs;
-            if (!now && row[i] != before[i]) ++other;
+            if (!now && seen != before[i]) ++other;
+            // Before a second draw the outline is there, before a first one it is not.
+            EXPECT_EQ(now, points[i].onOutline && draw % 2 == 1) << "before draw " << draw + 1;
             inverted = now;
         }
         EXPECT_EQ(runs, points[i].onOutline ? 4 : 0);
         EXPECT_EQ(other, 0) << "readings neither original nor inverted";
-        EXPECT_EQ(samples.back()[i], before[i]);
-        EXPECT_EQ(fixture::ScreenPixel(where[i]), before[i]);
+        EXPECT_EQ(fixture::ScreenPixel(where[i]), before[i]) << "after the flash";
     }
 }
 
