@@ -4,6 +4,8 @@
 #include "support/Pump.h"
 #include "support/Metrics.h"
 #include "support/WineDifference.h"
+#include "support/WindowReads.h"
+#include "winsys/Handles.h"
 
 namespace {
 
@@ -128,6 +130,76 @@ TEST_F(LayoutTest, FocusStartsInTheTreeAndTabGoesBetweenTreeAndList) {
         input::Keys(step.keys);
         EXPECT_EQ(::GetFocus(), step.focused->Handle()) << WideToUtf8(step.focused->Name());
     }
+}
+
+// Where the main window is put while it is hidden, read from its WM_WINDOWPOSCHANGING. Once it is
+// shown the window manager may place it elsewhere, which is not the program's doing.
+class HiddenMainWindowMoves {
+public:
+    HiddenMainWindowMoves() { current_ = this; }
+    ~HiddenMainWindowMoves() { current_ = nullptr; }
+    std::vector<POINT> asked;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+        const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lp);
+        if (code == HC_ACTION && m.message == WM_WINDOWPOSCHANGING && current_ &&
+            !(::GetWindowLongW(m.hwnd, GWL_STYLE) & WS_VISIBLE) && fixture::ClassName(m.hwnd) == L"TMainForm") {
+            const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.lParam);
+            if (!(pos.flags & SWP_NOMOVE)) current_->asked.push_back({pos.x, pos.y});
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline HiddenMainWindowMoves* current_ = nullptr;
+    winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId())};
+};
+
+// The work area set for a test, and the one before put back.
+class ScopedWorkArea {
+public:
+    explicit ScopedWorkArea(RECT area) {
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &before_, 0);
+        set_ = ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0);
+    }
+    ~ScopedWorkArea() {
+        if (set_) ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &before_, 0);
+    }
+    ScopedWorkArea(const ScopedWorkArea&) = delete;
+    ScopedWorkArea& operator=(const ScopedWorkArea&) = delete;
+
+private:
+    RECT before_{};
+    BOOL set_ = FALSE;
+};
+
+// At its first show the main window is centred on the screen, the whole of it
+// (SM_CXSCREEN x SM_CYSCREEN), not the work area, here set to the screen's left half; shown
+// again after a move, it stays where it was moved to.
+TEST_F(LayoutTest, MainWindowIsCentredOnTheScreenAtItsFirstShowOnly) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const RECT area{0, 0, cx / 2, cy - 40};
+    const ScopedWorkArea half(area);
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ASSERT_TRUE(::EqualRect(&work, &area)) << "the work area was not set";
+    HiddenMainWindowMoves moves;
+    RecreateForm();
+    auto& f = form();
+    RECT r{};
+    ::GetWindowRect(f.Handle(), &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_FALSE(moves.asked.empty()) << "the main window was shown without a place";
+    EXPECT_EQ(moves.asked.back().x, (cx - w) / 2);
+    EXPECT_EQ(moves.asked.back().y, (cy - h) / 2);
+
+    f.Hide();
+    fixture::PumpUntilIdle();
+    f.SetBounds(30, 40, w, h);
+    moves.asked.clear();
+    f.Show();
+    fixture::PumpUntilIdle();
+    EXPECT_TRUE(moves.asked.empty()) << "moved again as it was shown, to " << moves.asked.back().x << ", "
+                                     << moves.asked.back().y;
 }
 
 }  // namespace
