@@ -93,6 +93,16 @@ void Release(POINT pt, Settle settle) {
     ExpectArrive(pt, settle, "with the button released");
 }
 
+void RightPress(POINT pt, Settle settle) {
+    Send({MouseAt(pt, MOUSEEVENTF_RIGHTDOWN)});
+    ExpectArrive(pt, settle, "with the right button pressed");
+}
+
+void RightRelease(POINT pt, Settle settle) {
+    Send({MouseAt(pt, MOUSEEVENTF_RIGHTUP)});
+    ExpectArrive(pt, settle, "with the right button released");
+}
+
 void Drag(POINT from, POINT to) {
     Press(from);
     EXPECT_TRUE(MoveTo(to)) << "the pointer did not reach (" << to.x << ", " << to.y << ") while dragging";
