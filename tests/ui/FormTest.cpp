@@ -242,7 +242,8 @@ TEST_F(FormTest, CloseHidesAFormThatIsNeitherModalNorMainAndEndsTheLoopForTheMai
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Application->Initialize();
-        auto main = c.isMain ? nullptr : BareForm(200, 100);
+        // Hidden, so that the window manager activates nothing but the form.
+        auto main = c.isMain ? nullptr : std::make_unique<TForm>(L"CorvaneBareForm", L"Main", WS_OVERLAPPEDWINDOW);
         Application->MainForm = main.get();
         auto form = BareForm(200, 100);
         if (c.isMain) Application->MainForm = form.get();
