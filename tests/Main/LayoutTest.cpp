@@ -4,8 +4,7 @@
 #include "support/Pump.h"
 #include "support/Metrics.h"
 #include "support/WineDifference.h"
-#include "support/WindowReads.h"
-#include "winsys/Handles.h"
+#include "support/WindowMoves.h"
 
 namespace {
 
@@ -132,28 +131,6 @@ TEST_F(LayoutTest, FocusStartsInTheTreeAndTabGoesBetweenTreeAndList) {
     }
 }
 
-// Where the main window is put while it is hidden, read from its WM_WINDOWPOSCHANGING. Once it is
-// shown the window manager may place it elsewhere, which is not the program's doing.
-class HiddenMainWindowMoves {
-public:
-    HiddenMainWindowMoves() { current_ = this; }
-    ~HiddenMainWindowMoves() { current_ = nullptr; }
-    std::vector<POINT> asked;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
-        const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lp);
-        if (code == HC_ACTION && m.message == WM_WINDOWPOSCHANGING && current_ &&
-            !(::GetWindowLongW(m.hwnd, GWL_STYLE) & WS_VISIBLE) && fixture::ClassName(m.hwnd) == L"TMainForm") {
-            const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.lParam);
-            if (!(pos.flags & SWP_NOMOVE)) current_->asked.push_back({pos.x, pos.y});
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static inline HiddenMainWindowMoves* current_ = nullptr;
-    winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId())};
-};
-
 // The work area set for a test, and the one before put back.
 class ScopedWorkArea {
 public:
@@ -182,7 +159,7 @@ TEST_F(LayoutTest, MainWindowIsCentredOnTheScreenAtItsFirstShowOnly) {
     RECT work{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     ASSERT_TRUE(::EqualRect(&work, &area)) << "the work area was not set";
-    HiddenMainWindowMoves moves;
+    fixture::HiddenWindowMoves moves(L"TMainForm");
     RecreateForm();
     auto& f = form();
     RECT r{};

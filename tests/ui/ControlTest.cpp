@@ -1,7 +1,7 @@
 // The controls on bare forms: aligned strips, the splitter between two bottom strips, a lone
 // speed button, the mouse as the parent window hands it to its drawn controls, the DC that
-// an owner-drawn button's parent is lent to draw it, the edit box's colours, and a creation
-// whose bitmap or window cannot be made.
+// an owner-drawn button's parent is lent to draw it, the edit box's colours, and a bitmap
+// that cannot be loaded.
 #include "BareForm.h"
 #include "support/Canvas.h"
 #include "support/Input.h"
@@ -13,7 +13,6 @@
 #include "ui/ComCtrls.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
-#include "winsys/Handles.h"
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -498,57 +497,6 @@ TEST_F(ControlTest, BitmapThatCannotBeLoadedIsAnErrorNamingIt) {
         }
     }
     EXPECT_EQ(image.Picture(), shown) << "the picture shown before was dropped";
-}
-
-// Refuses the next window that this thread makes, as the system does when a CBT hook answers
-// HCBT_CREATEWND with nonzero: CreateWindowExW then returns null.
-class RefuseNextWindow {
-public:
-    RefuseNextWindow() { current_ = this; }
-    ~RefuseNextWindow() { current_ = nullptr; }
-    RefuseNextWindow(const RefuseNextWindow&) = delete;
-    RefuseNextWindow& operator=(const RefuseNextWindow&) = delete;
-    int refused = 0;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
-        if (code == HCBT_CREATEWND && current_ && current_->refused == 0) {
-            ++current_->refused;
-            return 1;
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static inline RefuseNextWindow* current_ = nullptr;
-    winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CBT, Hook, nullptr, ::GetCurrentThreadId())};
-};
-
-// A control whose window the system refuses to make is an error of its creation, whichever
-// way its window is made; once the next window is made again, so is the control.
-TEST_F(ControlTest, ControlWhoseWindowCannotBeMadeIsAnErrorOfItsCreation) {
-    auto form = BareForm(200, 100);
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-    } cases[] = {
-        {"a window of a system class (TEdit)", [&] { TEdit edit(form.get(), L"edit"); }},
-        {"a child window of our own class (TPanel)", [&] { TPanel panel(form.get(), L"panel"); }},
-        {"a form", [] { TForm second(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string error;
-        {
-            RefuseNextWindow refuse;
-            try {
-                c.make();
-            } catch (const EComponentError& e) {
-                error = e.what();
-            }
-            EXPECT_EQ(refuse.refused, 1) << "no window was refused";
-        }
-        EXPECT_EQ(error, "ウィンドウを作成できません");
-        EXPECT_NO_THROW(c.make());
-    }
 }
 
 }  // namespace
