@@ -281,16 +281,16 @@ std::vector<TForm*> ShownAbout() {
     return {};
 }
 
-// Answers as the shell does for a file it opened, and records what it was asked.
+// Answers as the shell does for a file it opened (a value above 32), and records what it was asked.
 std::vector<std::pair<std::string, std::string>> shellCalls;
 HINSTANCE WINAPI RecordShellCall(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
     shellCalls.emplace_back(verb ? verb : "", file ? file : "");
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
 }
 
-// Each item chosen as a user does: a click on its menu on the menu bar, then, once the pop-up
-// is shown, a click on the item, both from inside the menu's own loop. What the item does is
-// read from the window, the list and the tree, the About dialog and the shell call.
+// Each item chosen as a user does: a click on its menu on the menu bar, then, from inside the
+// menu's own loop once the pop-up is shown, a click on the item. What the item does is read
+// from the window, the list and the tree, the About dialog and the shell call.
 TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
     const std::wstring file = L"ファイル(&F)", help = L"ヘルプ(&H)";
     struct Case {
