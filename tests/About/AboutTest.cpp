@@ -7,8 +7,8 @@
 #include "support/MainFormFixture.h"
 #include "support/ModalScript.h"
 #include "support/Pump.h"
+#include "support/WindowMoves.h"
 #include "support/WindowReads.h"
-#include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <set>
 
@@ -98,30 +98,6 @@ protected:
     HWND dialog_ = nullptr;
 };
 
-// Where an About dialog is put before it is shown, from its WM_WINDOWPOSCHANGING: the last of
-// these is where the program shows it. Once mapped, the window manager may place it elsewhere
-// (seen here at 0,0 now and then on a busy machine), which is not the program's doing.
-class DialogMoves {
-public:
-    DialogMoves() { current_ = this; }
-    ~DialogMoves() { current_ = nullptr; }
-    std::vector<POINT> asked;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
-        const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lp);
-        if (code == HC_ACTION && m.message == WM_WINDOWPOSCHANGING && current_ &&
-            fixture::ClassName(m.hwnd) == L"TfrmAbout") {
-            const auto& pos = *reinterpret_cast<const WINDOWPOS*>(m.lParam);
-            const bool shown = ::GetWindowLongW(m.hwnd, GWL_STYLE) & WS_VISIBLE;
-            if (!(pos.flags & SWP_NOMOVE) && !shown) current_->asked.push_back({pos.x, pos.y});
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static inline DialogMoves* current_ = nullptr;
-    winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId())};
-};
-
 TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
     HWND main = form().Handle();
     const POINT aboutButton = fixture::ClientToScreen(form().Panel4.Handle(), 130 + 12, 6 + 12);
@@ -129,7 +105,7 @@ TEST_F(AboutTest, EachAboutIsAFreshModalDialogCentredWithOkFocused) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         HWND seen = nullptr;
-        DialogMoves moves;
+        fixture::HiddenWindowMoves moves(L"TfrmAbout");
         const int result = RunAbout({
             Do([&] {
                 seen = frmAbout->Handle();

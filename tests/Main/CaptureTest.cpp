@@ -6,6 +6,7 @@
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
+#include "support/Stopwatch.h"
 #include "support/Subclass.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
@@ -307,6 +308,42 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     EXPECT_EQ(openedAfterStop, 0u);
     ASSERT_EQ(f.lsvClass.Count(), 1);
     EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(f.TreeView1.Handle()));
+}
+
+// Start records nothing at once: the first row comes a tick later, a second after Start, and
+// each next row a second after the last, with the pointer moved to the other window as each
+// row is made, so that every tick finds a new one. The flash is shorter than the interval, so
+// it does not delay the tick after it. The bounds below take the ticks of a busy machine.
+TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
+    TMainForm& f = form();
+    Desktop d;
+    PumpUntilIdle();
+    const POINT points[] = {d.onA, d.onB};
+    std::vector<double> rows;
+    fixture::Subclass timing(f.lsvClass.Handle(), [&](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg != LVM_INSERTITEMA) return std::nullopt;
+        rows.push_back(stopwatch::Now());
+        const POINT next = points[rows.size() % 2];
+        ::SetCursorPos(next.x, next.y);
+        return std::nullopt;
+    });
+    input::MoveCursor(d.onA);
+    const double start = stopwatch::Now();
+    f.btnStartClick(&f);
+    ASSERT_TRUE(PumpUntil([&] { return rows.size() >= 4; }, 12000)) << "only " << rows.size() << " rows in 12 s";
+    f.btnEndClick(&f);
+    constexpr double kEarliest = 0.9, kLatest = 2.5;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const double since = rows[i] - (i == 0 ? start : rows[i - 1]);
+        SCOPED_TRACE(testing::Message() << "row " << i << ", " << static_cast<int>(since * 1000) << " ms after "
+                                        << (i == 0 ? "Start" : "the row before"));
+        EXPECT_GE(since, kEarliest);
+        EXPECT_LE(since, kLatest);
+    }
+    // Newest first: B, A, B, A.
+    for (int i = 0; i < f.lsvClass.Count(); ++i)
+        EXPECT_EQ(f.lsvClass.Text(i, 2), HandleText((f.lsvClass.Count() - 1 - i) % 2 ? d.b.get() : d.a.get()))
+            << "row " << i;
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
+#include "About.h"
+#include "support/Enumerate.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Messages.h"
+#include "support/ModalScript.h"
 #include "support/Pump.h"
+#include "support/Subclass.h"
+#include "support/TestWindow.h"
 #include "support/WindowReads.h"
+#include "winsys/WinSys.h"
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -235,6 +242,208 @@ TEST_F(CommandsTest, ExitEndsTheProgram) { ExpectExitEndsTheProgram(form()); }
 TEST_F(CommandsTest, ExitEndsTheProgramWhileCaptureIsOn) {
     Choose(form(), form().Start1);
     ExpectExitEndsTheProgram(form());
+}
+
+// ---------------------------------------------------------------- the menu bar clicked
+
+// The position of the item with this text in a menu; -1 for none.
+int MenuPosition(HMENU menu, const std::wstring& text) {
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t item[64] = {};
+        ::GetMenuStringW(menu, i, item, 64, MF_BYPOSITION);
+        if (text == item) return i;
+    }
+    return -1;
+}
+
+// The screen centre of an item of a window's menu bar, or of a shown pop-up menu when wnd is
+// null: the pop-up's own window is then found, not the window that owns the menu bar.
+POINT MenuItemCentre(HWND wnd, HMENU menu, const std::wstring& text) {
+    const int position = MenuPosition(menu, text);
+    EXPECT_GE(position, 0) << "no menu item " << WideToUtf8(text);
+    RECT r{};
+    EXPECT_TRUE(::GetMenuItemRect(wnd, menu, position, &r)) << "no rectangle for " << WideToUtf8(text);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A pop-up menu is shown in a window of class #32768 of the thread that tracks it.
+bool MenuShown() {
+    bool shown = false;
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&shown](HWND wnd) {
+        shown = fixture::ClassName(wnd) == L"#32768" && ::IsWindowVisible(wnd);
+        return !shown;
+    });
+    return shown;
+}
+
+std::vector<TForm*> ShownAbout() {
+    if (frmAbout && ::IsWindowVisible(frmAbout->Handle())) return {frmAbout};
+    return {};
+}
+
+// Answers as the shell does for a file it opened (a value above 32), and records what it was asked.
+std::vector<std::pair<std::string, std::string>> shellCalls;
+HINSTANCE WINAPI RecordShellCall(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
+    shellCalls.emplace_back(verb ? verb : "", file ? file : "");
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+// Each item chosen as a user does: a click on its menu on the menu bar, then, from inside the
+// menu's own loop once the pop-up is shown, a click on the item. What the item does is read
+// from the window, the list and the tree, the About dialog and the shell call.
+TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
+    const std::wstring file = L"ファイル(&F)", help = L"ヘルプ(&H)";
+    struct Case {
+        const std::wstring& menu;
+        std::wstring item;
+        std::function<void(TMainForm&)> before;
+        // Run inside the loops the command starts, after the item's click.
+        std::vector<fixture::ModalScript::Step> inside;
+        std::function<void(TMainForm&)> check;
+    };
+    // The tree is emptied at once by a refresh and refilled by the pass it schedules.
+    std::unique_ptr<fixture::MessageRecorder> treeEmptied;
+    bool aboutShown = false;
+    const Case cases[] = {
+        {file,
+         L"取得開始(&S)",
+         [](TMainForm& f) { EXPECT_EQ(StateOf(f), kOffAtStart); },
+         {},
+         [](TMainForm& f) { EXPECT_EQ(StateOf(f), kOn); }},
+        {file,
+         L"取得停止(&E)",
+         [](TMainForm& f) { f.btnStartClick(&f); },
+         {},
+         [](TMainForm& f) { EXPECT_EQ(StateOf(f), kOff); }},
+        {file,
+         L"全ウィンドウ情報更新",
+         [&](TMainForm& f) {
+             ASSERT_GT(f.TreeView1.Count(), 0);
+             treeEmptied =
+                 std::make_unique<fixture::MessageRecorder>(f.TreeView1.Handle(), std::vector<UINT>{TVM_DELETEITEM});
+         },
+         {},
+         [&](TMainForm& f) {
+             EXPECT_TRUE(treeEmptied->Matches({{TVM_DELETEITEM}})) << "the tree was not emptied";
+             treeEmptied.reset();
+             ASSERT_TRUE(fixture::PumpUntil([&f] { return !f.tmrDefault.Enabled(); }, 5000))
+                 << "no tree pass came after the refresh";
+             EXPECT_GT(f.TreeView1.Count(), 0);
+         }},
+        {file,
+         L"Corvaneの終了(&X)",
+         [](TMainForm&) { EXPECT_FALSE(Application->Terminated()); },
+         {},
+         [](TMainForm&) { EXPECT_TRUE(Application->Terminated()) << "the message loop goes on"; }},
+        {help,
+         L"使い方(&T)...",
+         [](TMainForm&) { shellCalls.clear(); },
+         {},
+         [](TMainForm&) {
+             ASSERT_EQ(shellCalls.size(), 1u) << "the usage guide was not opened";
+             EXPECT_EQ(shellCalls[0].first, "open");
+             const std::string guide = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm";
+             EXPECT_EQ(shellCalls[0].second, guide);
+         }},
+        {help,
+         L"バージョン情報(&A)...",
+         [&](TMainForm&) { aboutShown = false; },
+         {[] { return frmAbout && ::GetActiveWindow() == frmAbout->Handle(); }, fixture::ModalScript::Do([&] {
+              aboutShown = fixture::ClassName(frmAbout->Handle()) == L"TfrmAbout";
+              input::Keys({VK_RETURN}, input::Settle::Wait);
+          })},
+         [&](TMainForm&) {
+             EXPECT_TRUE(aboutShown) << "the About dialog did not open";
+             fixture::PumpUntilIdle();
+             EXPECT_EQ(frmAbout, nullptr) << "the About dialog is left";
+         }},
+    };
+    struct ShellWatched {
+        ShellWatched() { winsys::SystemShellExecuteA = RecordShellCall; }
+        ~ShellWatched() { winsys::SystemShellExecuteA = ::ShellExecuteA; }
+    } shell;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.item));
+        RecreateForm();
+        TMainForm& f = form();
+        WaitForTree();
+        ::SetForegroundWindow(f.Handle());
+        ASSERT_TRUE(fixture::PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 3000))
+            << "the main window did not come to the front";
+        c.before(f);
+        HWND wnd = f.Handle();
+        HMENU bar = ::GetMenu(wnd);
+        HMENU popup = ::GetSubMenu(bar, MenuPosition(bar, c.menu));
+        std::vector<fixture::ModalScript::Step> steps{
+            MenuShown, fixture::ModalScript::Do(
+                           [&] { input::Click(MenuItemCentre(nullptr, popup, c.item), input::Settle::Wait); })};
+        steps.insert(steps.end(), c.inside.begin(), c.inside.end());
+        // A menu left open past the deadline is ended too, so that a fault never leaves the test
+        // inside the menu's loop.
+        fixture::ModalScript script(std::move(steps), [] {
+            if (MenuShown()) ::EndMenu();
+            return ShownAbout();
+        });
+        input::Click(MenuItemCentre(wnd, bar, c.menu));
+        ASSERT_TRUE(fixture::PumpUntil([&] { return script.Done() && !MenuShown(); }, 5000))
+            << "the menu was not clicked through";
+        fixture::PumpUntilIdle();
+        c.check(f);
+    }
+}
+
+// ---------------------------------------------------------------- Show window
+
+// A real click on Show window: with a node selected it brings that node's window to the front,
+// then the main window back; disabled, with none selected, it does nothing. Each activation is
+// read as the window system tells each window.
+TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindowToTheFront) {
+    TMainForm& f = form();
+    // Shown without taking the activation, as a window of another program behind Corvane.
+    fixture::TestWindow target(nullptr, "target", WS_POPUP, 20, 20, 120, 80);
+    ::ShowWindow(target.get(), SW_SHOWNOACTIVATE);
+    std::vector<std::pair<HWND, WORD>> activations;
+    auto record = [&activations](HWND wnd) {
+        return [&activations, wnd](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+            if (msg == WM_ACTIVATE) activations.emplace_back(wnd, LOWORD(wp));
+            return std::nullopt;
+        };
+    };
+    fixture::Subclass mainSeen(f.Handle(), record(f.Handle()));
+    fixture::Subclass targetSeen(target.get(), record(target.get()));
+    HWND main = f.Handle(), shown = target.get();
+    const struct {
+        const char* what;
+        bool select;
+        std::vector<std::pair<HWND, WORD>> activations;
+    } cases[] = {
+        {"no node selected", false, {}},
+        {"the target's node selected",
+         true,
+         {{main, WA_INACTIVE}, {shown, WA_ACTIVE}, {shown, WA_INACTIVE}, {main, WA_ACTIVE}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetForegroundWindow(main);
+        ASSERT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 3000))
+            << "the main window did not come to the front";
+        // A refresh leaves no node selected, even with the focus in the tree.
+        RefreshTree();
+        if (c.select) {
+            HTREEITEM node = FindNode(f.TreeView1, shown);
+            ASSERT_NE(node, nullptr);
+            f.TreeView1.Select(node);
+        }
+        PumpUntilIdle();
+        ASSERT_EQ(::GetActiveWindow(), main);
+        EXPECT_EQ(f.btnFindWin.Enabled(), c.select);
+        activations.clear();
+        input::Click(fixture::Centre(f.btnFindWin));
+        EXPECT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 3000))
+            << "the main window is not in front again";
+        PumpUntilIdle();
+        EXPECT_EQ(activations, c.activations);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/Pump.h"
 #include "support/Metrics.h"
 #include "support/WineDifference.h"
+#include "support/WindowMoves.h"
 
 namespace {
 
@@ -128,6 +129,54 @@ TEST_F(LayoutTest, FocusStartsInTheTreeAndTabGoesBetweenTreeAndList) {
         input::Keys(step.keys);
         EXPECT_EQ(::GetFocus(), step.focused->Handle()) << WideToUtf8(step.focused->Name());
     }
+}
+
+// The work area set for a test, and the one before put back.
+class ScopedWorkArea {
+public:
+    explicit ScopedWorkArea(RECT area) {
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &before_, 0);
+        set_ = ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &area, 0);
+    }
+    ~ScopedWorkArea() {
+        if (set_) ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &before_, 0);
+    }
+    ScopedWorkArea(const ScopedWorkArea&) = delete;
+    ScopedWorkArea& operator=(const ScopedWorkArea&) = delete;
+
+private:
+    RECT before_{};
+    BOOL set_ = FALSE;
+};
+
+// At its first show the main window is centred on the screen, the whole of it
+// (SM_CXSCREEN x SM_CYSCREEN), not the work area, here set to the screen's left half; shown
+// again after a move, it stays where it was moved to.
+TEST_F(LayoutTest, MainWindowIsCentredOnTheScreenAtItsFirstShowOnly) {
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    const RECT area{0, 0, cx / 2, cy - 40};
+    const ScopedWorkArea half(area);
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    ASSERT_TRUE(::EqualRect(&work, &area)) << "the work area was not set";
+    fixture::HiddenWindowMoves moves(L"TMainForm");
+    RecreateForm();
+    auto& f = form();
+    RECT r{};
+    ::GetWindowRect(f.Handle(), &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_FALSE(moves.asked.empty()) << "the main window was shown without a place";
+    EXPECT_EQ(moves.asked.back().x, (cx - w) / 2);
+    EXPECT_EQ(moves.asked.back().y, (cy - h) / 2);
+
+    f.Hide();
+    fixture::PumpUntilIdle();
+    f.SetBounds(30, 40, w, h);
+    moves.asked.clear();
+    f.Show();
+    fixture::PumpUntilIdle();
+    EXPECT_TRUE(moves.asked.empty()) << "moved again as it was shown, to " << moves.asked.back().x << ", "
+                                     << moves.asked.back().y;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace fixture {
 
-HelperProcess::HelperProcess(const std::string& exe, const std::string& args) {
+HelperProcess::HelperProcess(const std::string& exe, const std::string& args, std::optional<WORD> showCommand) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     winsys::unique_handle stdinRead, stdoutWrite;
     ::CreatePipe(stdinRead.put(), stdinWrite_.put(), &inherit, 0);
@@ -18,6 +18,10 @@ HelperProcess::HelperProcess(const std::string& exe, const std::string& args) {
     startup.hStdInput = stdinRead.get();
     startup.hStdOutput = stdoutWrite.get();
     startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    if (showCommand) {
+        startup.dwFlags |= STARTF_USESHOWWINDOW;
+        startup.wShowWindow = *showCommand;
+    }
     std::string command = "\"" + winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + exe + "\" " + args;
     PROCESS_INFORMATION info{};
     if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {

@@ -2,6 +2,7 @@
 // line when its windows are ready and exits when its stdin is closed.
 #pragma once
 #include "winsys/Handles.h"
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace fixture {
 class HelperProcess {
 public:
     // Starts <folder of this program>\<exe> <args> and waits for its first line, up to
-    // kReadyTimeoutMs; the running test fails, naming the helper, when none comes.
-    HelperProcess(const std::string& exe, const std::string& args);
+    // kReadyTimeoutMs; the running test fails, naming the helper, when none comes. A show
+    // command given is handed to the helper in its STARTUPINFO (STARTF_USESHOWWINDOW).
+    HelperProcess(const std::string& exe, const std::string& args, std::optional<WORD> showCommand = std::nullopt);
     // Closes the helper's input, waits up to 5 s for it to exit, then ends it.
     ~HelperProcess();
 

@@ -54,6 +54,12 @@ void ExpectArrive(POINT pt, Settle settle, const char* what) {
     EXPECT_TRUE(Arrive(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ") " << what;
 }
 
+// A move to pt that presses or releases a button as it lands.
+void MoveWithButton(POINT pt, Settle settle, DWORD button, const char* what) {
+    Send({MouseAt(pt, button)});
+    ExpectArrive(pt, settle, what);
+}
+
 void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
     ASSERT_TRUE(MoveTo(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ")";
     std::vector<INPUT> clicks;
@@ -83,14 +89,16 @@ void RightClick(POINT pt, Settle settle, int times) {
     ClickAt(pt, settle, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, times);
 }
 
-void Press(POINT pt, Settle settle) {
-    Send({MouseAt(pt, MOUSEEVENTF_LEFTDOWN)});
-    ExpectArrive(pt, settle, "with the button pressed");
+void Press(POINT pt, Settle settle) { MoveWithButton(pt, settle, MOUSEEVENTF_LEFTDOWN, "with the button pressed"); }
+
+void Release(POINT pt, Settle settle) { MoveWithButton(pt, settle, MOUSEEVENTF_LEFTUP, "with the button released"); }
+
+void RightPress(POINT pt, Settle settle) {
+    MoveWithButton(pt, settle, MOUSEEVENTF_RIGHTDOWN, "with the right button pressed");
 }
 
-void Release(POINT pt, Settle settle) {
-    Send({MouseAt(pt, MOUSEEVENTF_LEFTUP)});
-    ExpectArrive(pt, settle, "with the button released");
+void RightRelease(POINT pt, Settle settle) {
+    MoveWithButton(pt, settle, MOUSEEVENTF_RIGHTUP, "with the right button released");
 }
 
 void Drag(POINT from, POINT to) {

@@ -28,6 +28,9 @@ void RightClick(POINT pt, Settle settle = Settle::Pump, int times = 1);
 void Press(POINT pt, Settle settle = Settle::Pump);
 void Release(POINT pt, Settle settle = Settle::Pump);
 void Drag(POINT from, POINT to);
+// The right button pressed or released on its own, likewise.
+void RightPress(POINT pt, Settle settle = Settle::Pump);
+void RightRelease(POINT pt, Settle settle = Settle::Pump);
 // Keys pressed in order and released in reverse order, in one batch: {VK_SHIFT, VK_ESCAPE} is Shift+Esc.
 void Keys(const std::vector<WORD>& chord, Settle settle = Settle::Pump);
 

@@ -1,6 +1,7 @@
 // The controls on bare forms: aligned strips, the splitter between two bottom strips, a lone
-// speed button, the mouse as the parent window hands it to its drawn controls, and the DC that
-// an owner-drawn button's parent is lent to draw it.
+// speed button, the mouse as the parent window hands it to its drawn controls, the DC that
+// an owner-drawn button's parent is lent to draw it, the edit box's colours, and a bitmap
+// that cannot be loaded.
 #include "BareForm.h"
 #include "support/Canvas.h"
 #include "support/Input.h"
@@ -8,6 +9,8 @@
 #include "support/Pump.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
+#include "support/WineDifference.h"
+#include "ui/ComCtrls.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
 #include <algorithm>
@@ -391,6 +394,109 @@ TEST_F(ControlTest, OwnerDrawnButtonGivesTheLentDcBackAsItCame) {
         EXPECT_EQ(StateOf(dc), lent);
     }
     form->DefaultButton = nullptr;
+}
+
+// A drag of the splitter ends when another window takes the capture: the pointer moving on with
+// the button still held sizes nothing, and neither does a drag with the right button on the
+// splitter afterwards, which never sizes a strip.
+TEST_F(ControlTest, SplitterDragEndsWhenAnotherWindowTakesTheCapture) {
+    auto form = BareForm(300, 200);
+    TSplitter splitter(form.get(), L"splitter");
+    splitter.SetBounds(0, 0, 300, 3);
+    splitter.SetAlign(TAlign::alBottom);
+    std::vector<std::unique_ptr<TPanel>> strips;
+    TPanel* below = Strip(form.get(), L"below", TAlign::alBottom, 50, strips);
+    Strip(form.get(), L"client", TAlign::alClient, 10, strips);
+    fixture::TestWindow other(nullptr, "other", WS_POPUP, 500, 500, 60, 40);
+    ::ShowWindow(other.get(), SW_SHOWNOACTIVATE);
+    fixture::PumpUntilIdle();
+
+    const POINT from = Centre(splitter);
+    input::Press(from);
+    input::MoveTo({from.x, from.y - 20});
+    ASSERT_EQ(below->Height(), 70) << "the drag did not size the strip";
+    ::SetCapture(other.get());
+    fixture::PumpUntilIdle();
+    ::ReleaseCapture();
+    fixture::PumpUntilIdle();
+    const POINT on = Centre(splitter);
+    fixture::MessageRecorder moves(form->Handle(), {WM_MOUSEMOVE});
+    input::MoveTo({on.x, on.y - 10});
+    // Windows hands the move to the window under the pointer once no window has the capture;
+    // Wine hands it to none while the button that began the drag is held.
+    WINE_DIFFERENCE("a move after the capture was given up, the button held, reaches the form",
+                    !moves.Messages().empty(), moves.Messages().empty());
+    EXPECT_EQ(below->Height(), 70) << "the strip followed the pointer once the capture was taken";
+    input::Release({on.x, on.y - 10});
+    EXPECT_EQ(below->Height(), 70);
+
+    input::RightPress(on);
+    input::MoveTo({on.x, on.y - 10});
+    EXPECT_EQ(below->Height(), 70) << "a right-button drag sized the strip";
+    input::RightRelease({on.x, on.y - 10});
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// ---------------------------------------------------------------- the edit box's colours
+
+// An enabled, writable edit box shows the button face colour behind its text and all around it,
+// where the system's own edit box shows the window colour.
+TEST_F(ControlTest, EditBoxIsDrawnInTheButtonFaceColour) {
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(face, ::GetSysColor(COLOR_WINDOW)) << "the colours to tell apart are one";
+    auto form = BareForm(200, 60);
+    TEdit edit(form.get(), L"edit");
+    edit.SetBounds(10, 10, 150, 24);
+    // Blanks only: the text's cells are drawn in the background colour and nothing else.
+    edit.SetText(L"            ");
+    // No caret in the box.
+    ::SetFocus(form->Handle());
+    ::RedrawWindow(edit.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    fixture::PumpUntilIdle();
+    fixture::Canvas canvas(150, 24, RGB(255, 0, 255));
+    canvas.CopyFrom(edit.Handle(), {0, 0, 150, 24});
+    const std::vector<DWORD> pixels = canvas.Pixels();
+    const auto other = std::find_if(pixels.begin(), pixels.end(), [face](DWORD p) {
+        return p != (static_cast<DWORD>(GetRValue(face)) << 16 | GetGValue(face) << 8 | GetBValue(face));
+    });
+    EXPECT_EQ(other, pixels.end()) << "pixel " << (other - pixels.begin()) % 150 << ", "
+                                   << (other - pixels.begin()) / 150 << " is " << std::hex
+                                   << (other == pixels.end() ? 0 : *other) << ", not the face colour " << face;
+}
+
+// ---------------------------------------------------------------- errors of creation
+
+// A picture, glyph or image list whose bitmap resource cannot be loaded is an error that names
+// the resource, and a picture shown before stays: a name the program has no resource of, and
+// one of a resource that is no bitmap (the icon).
+TEST_F(ControlTest, BitmapThatCannotBeLoadedIsAnErrorNamingIt) {
+    auto form = BareForm(200, 100);
+    TImage image(form.get(), L"image");
+    image.LoadPicture(L"GLYPH_OK");
+    ASSERT_NE(image.Picture(), nullptr);
+    const HBITMAP shown = image.Picture();
+    TSpeedButton button(form.get(), L"button");
+    struct Case {
+        const char* what;
+        std::function<void(const wchar_t*)> load;
+    } cases[] = {
+        {"a picture", [&](const wchar_t* name) { image.LoadPicture(name); }},
+        {"a glyph", [&](const wchar_t* name) { button.LoadGlyph(name); }},
+        {"an image list", [](const wchar_t* name) { TImageList list(16, 16, name, RGB(255, 0, 255)); }},
+    };
+    for (const auto& c : cases) {
+        for (const wchar_t* name : {L"NO_SUCH_PICTURE", L"MAINICON"}) {
+            SCOPED_TRACE(testing::Message() << c.what << " from " << WideToUtf8(name));
+            std::string error;
+            try {
+                c.load(name);
+            } catch (const EComponentError& e) {
+                error = e.what();
+            }
+            EXPECT_EQ(error, "ビットマップ " + WideToUtf8(name) + " を読み込めません");
+        }
+    }
+    EXPECT_EQ(image.Picture(), shown) << "the picture shown before was dropped";
 }
 
 }  // namespace

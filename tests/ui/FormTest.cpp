@@ -1,7 +1,10 @@
 // Forms and the application object on bare forms: Tab order, the modal loop with its
-// deferred release, and the standard error box for an exception out of an event.
+// deferred release, closing, the focus given back on activation, the main form's first show
+// in a process of its own, and the standard error box for an exception out of an event.
 #include "BareForm.h"
 #include "support/ErrorBoxWatcher.h"
+#include "support/FixtureProgram.h"
+#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/Messages.h"
 #include "support/ModalScript.h"
@@ -221,6 +224,107 @@ TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
         fixture::PumpUntilIdle();
         c.event();
         EXPECT_EQ(calls, 2);
+    }
+}
+
+// Alt+F4 closes the active form: one that is neither shown modally nor the application's main
+// form is hidden, not destroyed, and can be shown again; the main form ends the message loop
+// and stays as it is. (A modal form's close is ModalLoopDisablesTheOtherWindowsUntilAResultIsSet.)
+TEST_F(FormTest, CloseHidesAFormThatIsNeitherModalNorMainAndEndsTheLoopForTheMain) {
+    const struct {
+        const char* what;
+        bool isMain;
+        bool shownAfter;
+    } cases[] = {
+        {"a form of its own", false, false},
+        {"the main form", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application->Initialize();
+        // Hidden, so that the window manager activates nothing but the form.
+        auto main = c.isMain ? nullptr : std::make_unique<TForm>(L"CorvaneBareForm", L"Main", WS_OVERLAPPEDWINDOW);
+        Application->MainForm = main.get();
+        auto form = BareForm(200, 100);
+        if (c.isMain) Application->MainForm = form.get();
+        fixture::MessageRecorder messages(form->Handle(), {WM_CLOSE, WM_DESTROY});
+        input::Keys({VK_MENU, VK_F4});
+        ASSERT_TRUE(fixture::PumpUntil([&] { return !messages.Messages().empty(); }, 3000))
+            << "Alt+F4 did not close the form";
+        fixture::PumpUntilIdle();
+        EXPECT_TRUE(messages.Matches({{WM_CLOSE}})) << "the form was destroyed";
+        ASSERT_TRUE(::IsWindow(form->Handle()));
+        EXPECT_EQ(::IsWindowVisible(form->Handle()) != 0, c.shownAfter);
+        EXPECT_EQ(form->Visible(), c.shownAfter);
+        EXPECT_EQ(Application->Terminated(), c.isMain);
+        form->Show();
+        fixture::PumpUntilIdle();
+        EXPECT_TRUE(::IsWindowVisible(form->Handle())) << "shown again";
+        Application->MainForm = nullptr;
+    }
+}
+
+// A form activated again gives the focus back to the control that had it when the form lost the
+// activation, if that control can still take it, and else to its first tab stop. Both
+// activations are real clicks: on another window, then on the form.
+TEST_F(FormTest, ActivationGivesTheFocusBackToTheControlThatHadIt) {
+    auto form = BareForm(300, 120);
+    TEdit first(form.get(), L"first"), second(form.get(), L"second");
+    first.SetBounds(10, 10, 100, 20);
+    second.SetBounds(10, 40, 100, 20);
+    fixture::TestWindow other(nullptr, "other", WS_POPUP, 500, 400, 100, 60);
+    ::ShowWindow(other.get(), SW_SHOWNOACTIVATE);
+    fixture::PumpUntilIdle();
+    const struct {
+        const char* what;
+        bool disableWhileAway;
+        const TEdit* focused;
+    } cases[] = {
+        {"the control that had the focus", false, &second},
+        {"that control disabled meanwhile", true, &first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        second.SetEnabled(true);
+        ::SetForegroundWindow(form->Handle());
+        ASSERT_TRUE(fixture::PumpUntil([&] { return ::GetActiveWindow() == form->Handle(); }, 3000));
+        input::Click(Centre(second));
+        ASSERT_TRUE(second.Focused());
+        input::Click(Centre(other.get()));
+        ASSERT_TRUE(fixture::PumpUntil([&] { return ::GetActiveWindow() == other.get(); }, 3000))
+            << "the other window was not activated";
+        if (c.disableWhileAway) second.SetEnabled(false);
+        input::Click(fixture::ClientToScreen(form->Handle(), 250, 100));
+        ASSERT_TRUE(fixture::PumpUntil([&] { return ::GetActiveWindow() == form->Handle(); }, 3000))
+            << "the form was not activated again";
+        EXPECT_TRUE(c.focused->Focused()) << "the focus is on " << ::GetFocus();
+    }
+}
+
+// The application object shows its main form with the show command that the process was started
+// with (STARTF_USESHOWWINDOW), and normally without one; how the form comes out is read from this
+// process. Windows ignores the command given to a process's first ShowWindow when its starter gave
+// one in STARTUPINFO, so there it comes out so either way; Wine does not, and shows what the
+// program asked for.
+TEST_F(FormTest, MainFormTakesTheShowCommandTheProcessWasStartedWith) {
+    const struct {
+        const char* what;
+        std::optional<WORD> showCommand;
+        bool iconic, zoomed;
+    } cases[] = {
+        {"no show command", std::nullopt, false, false},
+        {"SW_SHOWMINNOACTIVE", SW_SHOWMINNOACTIVE, true, false},
+        {"SW_SHOWMAXIMIZED", SW_SHOWMAXIMIZED, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::HelperProcess helper("show_fixture.exe", "", c.showCommand);
+        const auto handles = fixture::HandlesInLine(helper.ReadyLine());
+        ASSERT_EQ(handles.size(), 1u) << helper.ReadyLine();
+        HWND shown = handles[0];
+        EXPECT_TRUE(::IsWindowVisible(shown));
+        EXPECT_EQ(::IsIconic(shown) != 0, c.iconic);
+        EXPECT_EQ(::IsZoomed(shown) != 0, c.zoomed);
     }
 }
 

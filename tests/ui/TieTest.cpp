@@ -1,5 +1,6 @@
 // What ties a window to its control: the window property, which a creation may fail to set, and
-// the user data through which a subclassed window's messages reach its control.
+// the user data through which a subclassed window's messages reach its control; and a creation
+// whose window the system refuses to make.
 #include "BareForm.h"
 #include "support/AtomTable.h"
 #include "support/Enumerate.h"
@@ -7,6 +8,7 @@
 #include "support/WindowReads.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
+#include "winsys/Handles.h"
 #include <functional>
 #include <string>
 
@@ -28,6 +30,20 @@ int WindowsOfThisThread() {
     return count;
 }
 
+// A control of each way its window is made, made and destroyed again on the form.
+struct Creation {
+    const char* what;
+    std::function<void()> make;
+};
+
+std::vector<Creation> Creations(TForm& form) {
+    return {
+        {"a window of a system class, subclassed (TEdit)", [&form] { TEdit edit(&form, L"edit"); }},
+        {"a child window of our own class (TPanel)", [&form] { TPanel panel(&form, L"panel"); }},
+        {"a form", [] { TForm second(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
+    };
+}
+
 // With the atom table full, a control whose window cannot carry its property is an error of its
 // creation, whichever way its window is made, and the window made is destroyed again (a second
 // release would fail the test). The property's atom exists while any window carries it, and
@@ -41,14 +57,7 @@ TEST_F(TieTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
     HANDLE panelControl = ::RemovePropW(classRegistered.Handle(), name.c_str());
     ASSERT_EQ(::GlobalFindAtomW(name.c_str()), 0) << "another window of this process still carries the property";
 
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-    } cases[] = {
-        {"a window of a system class, subclassed (TEdit)", [&] { TEdit edit(form.get(), L"edit"); }},
-        {"a child window of our own class (TPanel)", [&] { TPanel panel(form.get(), L"panel"); }},
-        {"a form", [] { TForm second(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
-    };
+    const auto cases = Creations(*form);
     {
         const fixture::FullAtomTable full;
         for (const auto& c : cases) {
@@ -95,6 +104,49 @@ TEST_F(TieTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
     EXPECT_TRUE(::GetUpdateRect(edit.Handle(), nullptr, FALSE) == FALSE) << "the edit box did not paint";
 
     ::SetWindowLongPtrW(edit.Handle(), GWLP_USERDATA, control);
+}
+
+// Refuses the next window that this thread makes, as the system does when a CBT hook answers
+// HCBT_CREATEWND with nonzero: CreateWindowExW then returns null.
+class RefuseNextWindow {
+public:
+    RefuseNextWindow() { current_ = this; }
+    ~RefuseNextWindow() { current_ = nullptr; }
+    RefuseNextWindow(const RefuseNextWindow&) = delete;
+    RefuseNextWindow& operator=(const RefuseNextWindow&) = delete;
+    int refused = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+        if (code == HCBT_CREATEWND && current_ && current_->refused == 0) {
+            ++current_->refused;
+            return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline RefuseNextWindow* current_ = nullptr;
+    winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CBT, Hook, nullptr, ::GetCurrentThreadId())};
+};
+
+// A control whose window the system refuses to make is an error of its creation, whichever
+// way its window is made; once the next window is made again, so is the control.
+TEST_F(TieTest, CreationIsAnErrorWhenTheWindowCannotBeMade) {
+    auto form = BareForm();
+    for (const auto& c : Creations(*form)) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        {
+            RefuseNextWindow refuse;
+            try {
+                c.make();
+            } catch (const EComponentError& e) {
+                error = e.what();
+            }
+            EXPECT_EQ(refuse.refused, 1) << "no window was refused";
+        }
+        EXPECT_EQ(error, "ウィンドウを作成できません");
+        EXPECT_NO_THROW(c.make());
+    }
 }
 
 }  // namespace
