@@ -273,8 +273,10 @@ TEST_F(E2ETest, EscStopsCapture) {
     ::GetWindowRect(windows[3], &c);
     ASSERT_TRUE(input::MoveTo({c.right - 40, c.bottom - 40}, kWait));  // Child C, clear of its own child
     // Capture still on would record Child C at the next tick, within a second: no row comes in
-    // two and a half.
+    // two and a half, nor at a tick of every timer run at once after them.
     ::Sleep(2500);
+    EXPECT_EQ(remote->ListCount(list), rows);
+    ASSERT_TRUE(corvane->TickTimersNow()) << "the program's timers did not answer";
     EXPECT_EQ(remote->ListCount(list), rows);
 }
 
