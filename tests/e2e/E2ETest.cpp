@@ -1,7 +1,7 @@
 // Corvane.exe as a user starts it: a process of its own beside the fixture program, driven
 // with real pointer and key input and read from outside through its tree and list controls.
 // The tests share one session of the program; each makes the capture rows it needs and leaves
-// capture off, so any of them runs alone or in any order.
+// capture off, failed or not, so any of them runs alone or in any order.
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
