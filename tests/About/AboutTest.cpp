@@ -256,6 +256,15 @@ std::set<HWND> VisibleWindowsOfThisProcess() {
     return windows;
 }
 
+// The shell's answer to the last call made through ShellExecuteNoted; -1 before one.
+int shellAnswer = -1;
+
+HINSTANCE WINAPI ShellExecuteNoted(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show) {
+    HINSTANCE answer = ::ShellExecuteA(owner, verb, file, parameters, folder, show);
+    shellAnswer = static_cast<int>(reinterpret_cast<INT_PTR>(answer));
+    return answer;
+}
+
 TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     const std::string guide = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm";
     ASSERT_EQ(::GetFileAttributesA(guide.c_str()), INVALID_FILE_ATTRIBUTES) << guide << " must not exist";
@@ -266,19 +275,29 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     ASSERT_EQ(before.count(main), 1u);
 
     // Any window that shows up while the command runs is recorded and closed, so that a
-    // message box cannot hold the test in its loop.
+    // message box cannot hold the test in its loop. The watch goes on until the shell has
+    // answered, the command has returned and the loop has gone idle after it: a report the
+    // program makes of the answer, at once or posted, has had its chance by then.
+    shellAnswer = -1;
+    winsys::SystemShellExecuteA = ShellExecuteNoted;
     std::set<HWND> strays;
-    const DWORD watchStart = ::GetTickCount();
+    bool idleAfterCommand = false;
     ModalScript watch({[&] {
                           for (HWND wnd : VisibleWindowsOfThisProcess())
                               if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
-                          return ::GetTickCount() - watchStart > 300;
+                          return idleAfterCommand;
                       }},
                       ShownDialogs);
     form().Tutorial1.OnClick(&form().Tutorial1);
+    winsys::SystemShellExecuteA = ::ShellExecuteA;
+    PumpUntilIdle();
+    idleAfterCommand = true;
     EXPECT_TRUE(fixture::PumpUntil([&] { return watch.Done(); }, 5000))
         << "the watch of the guide's command did not end";
 
+    // The shell's answer for a file it could not open is a value of 32 or less.
+    EXPECT_GE(shellAnswer, 0) << "the shell was not asked";
+    EXPECT_LE(shellAnswer, 32) << "the shell opened a missing file";
     EXPECT_TRUE(strays.empty());
     EXPECT_EQ(VisibleWindowsOfThisProcess(), before);
     EXPECT_TRUE(::IsWindowEnabled(main));

@@ -5,6 +5,9 @@
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <imm.h>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,10 +72,15 @@ struct ProgramRun {
 // initializes COM on a thread once one of its windows is shown, and closes it when the windows
 // go, which would hide whether the program initialized it. Each step of the script runs from
 // the program's own loop; the first waits for the main window at most 5 s, so that the last
-// always ends the loop.
+// always ends the loop. A loop that is still running 5 s past the script's deadline is ended
+// with WM_QUIT, which ends nested modal loops too, and the test fails.
 ProgramRun RunProgramOpeningTheGuide() {
+    constexpr DWORD kScriptMs = 10000, kLateMs = 5000;
     ProgramRun run;
-    std::thread thread([&run] {
+    std::atomic<DWORD> programThread{0};
+    std::promise<void> ended;
+    std::thread thread([&run, &programThread, &ended] {
+        programThread = ::GetCurrentThreadId();
         ::ImmDisableIME(::GetCurrentThreadId());
         run.before = ThisThreadsApartment();
         ResetModuleState();
@@ -88,12 +96,18 @@ ProgramRun RunProgramOpeningTheGuide() {
                     if (MainForm) ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
                 }),
             },
-            [] { return std::vector<ui::TForm*>{}; }, 10000);
+            [] { return std::vector<ui::TForm*>{}; }, kScriptMs);
         run.exitCode = wWinMain(::GetModuleHandleW(nullptr), nullptr, const_cast<wchar_t*>(L""), SW_SHOWNORMAL);
         Application->MainForm = nullptr;
         run.scriptDone = script.Done();
         run.after = ThisThreadsApartment();
+        ended.set_value();
     });
+    if (ended.get_future().wait_for(std::chrono::milliseconds(kScriptMs + kLateMs)) != std::future_status::ready) {
+        ADD_FAILURE() << "the program's message loop was still running " << kScriptMs + kLateMs
+                      << " ms after it started: WM_QUIT ends it";
+        ::PostThreadMessageW(programThread, WM_QUIT, 0, 0);
+    }
     thread.join();
     return run;
 }

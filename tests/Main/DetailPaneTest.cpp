@@ -3,6 +3,7 @@
 #include "support/Canvas.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
+#include "support/Messages.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
 #include "support/Metrics.h"
@@ -66,7 +67,17 @@ protected:
     // Whether text-coloured pixels show inside pnlBottom's area on the screen, its border
     // excluded.
     bool TextShowsOnBottomPanel() {
+        // The panel paints, then the list over it where it is shown: the screen is read once
+        // both have handled their WM_PAINT.
+        fixture::MessageRecorder panelPaints(form().pnlBottom.Handle(), {WM_PAINT});
+        fixture::MessageRecorder listPaints(form().lsvClass.Handle(), {WM_PAINT});
+        const bool listShown = ::IsWindowVisible(form().lsvClass.Handle()) != 0;
         ::RedrawWindow(form().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(fixture::PumpUntil(
+            [&] { return !panelPaints.Messages().empty() && (!listShown || !listPaints.Messages().empty()); }, 5000))
+            << "within 5 s pnlBottom painted " << panelPaints.Messages().size() << " times, the list "
+            << listPaints.Messages().size();
+        fixture::PumpUntilIdle();
         RECT r;
         ::GetWindowRect(form().pnlBottom.Handle(), &r);
         ::InflateRect(&r, -3, -3);

@@ -32,9 +32,10 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
     input::Click(Centre(f.btnStart));
     for (auto [wnd, rows] : {std::pair{a.get(), 1}, {b.get(), 2}}) {
         input::MoveCursor(Centre(wnd));
+        // The tick that makes a row flashes its window before it returns: once the row is
+        // there, so is the end of that flash.
         ASSERT_TRUE(PumpUntil([&f, rows = rows] { return f.lsvClass.Count() == rows; }, 3000)) << rows;
     }
-    fixture::PumpFor(1000);  // the last flash ends
     input::Click(Centre(f.btnEnd));
     ASSERT_TRUE(f.btnStart.Enabled());
 
@@ -49,8 +50,8 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
         return std::nullopt;
     });
     input::RightClick(Centre(f.TreeView1.Handle(), row));
-    fixture::PumpFor(200);
-    EXPECT_TRUE(activated);
+    EXPECT_TRUE(PumpUntil([&activated] { return activated; }, 3000))
+        << "the right-click did not activate the selected node's window within 3 s";
     ASSERT_TRUE(PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 3000));
 
     bool shown = false;

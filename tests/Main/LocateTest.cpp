@@ -99,19 +99,9 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         std::function<void()> act;
         int shows;
     } cases[] = {
-        {"right-click on another row",
-         [&] {
-             input::RightClick(onRow);
-             fixture::PumpFor(200);
-         },
-         1},
+        {"right-click on another row", [&] { input::RightClick(onRow); }, 1},
         {"btnFindWin", [&] { f.btnFindWinClick(nullptr); }, 1},
-        {"quick right double-click",
-         [&] {
-             input::RightClick(onRow, input::Settle::Pump, 2);
-             fixture::PumpFor(200);
-         },
-         2},
+        {"quick right double-click", [&] { input::RightClick(onRow, input::Settle::Pump, 2); }, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,10 +109,14 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         ForegroundChanges recorder;
         recorder.AwaitLook();
         c.act();
-        fixture::PumpUntilIdle();
-        recorder.AwaitLook();
         std::vector<HWND> expected;
         for (int i = 0; i < c.shows; ++i) expected.insert(expected.end(), {first_->get(), f.Handle()});
+        // Each show ends with the main window activated again: the last activation expected is
+        // the end of the last show, wherever the input queue delivered the clicks.
+        EXPECT_TRUE(fixture::PumpUntil([&] { return activated.size() >= expected.size(); }, 5000))
+            << "within 5 s " << activated.size() << " of " << expected.size() << " activations came";
+        fixture::PumpUntilIdle();
+        recorder.AwaitLook();
         EXPECT_EQ(activated, expected);
         // Between two shows the main window is in front for a moment only, too short for the
         // recorder to see every time.

@@ -148,18 +148,33 @@ TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
     EXPECT_FALSE(BarHover);
 }
 
+// A point of the screen where the window system finds the desktop itself, searched on a grid.
+bool FindBareDesktop(POINT& found) {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    for (int y = 10; y < height; y += 30)
+        for (int x = 10; x < width; x += 30)
+            if (::WindowFromPoint({x, y}) == ::GetDesktopWindow()) {
+                found = {x, y};
+                return true;
+            }
+    return false;
+}
+
 TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAnotherControl) {
     fixture::TestWindow other(nullptr, "other program", WS_POPUP | WS_VISIBLE, 20, 300, 200, 100);
     // The grips react also while another window is the active one.
     // With a window manager the activation takes effect a little later.
     ::SetForegroundWindow(other.get());
     ASSERT_TRUE(fixture::PumpUntil([&other] { return ::GetForegroundWindow() == other.get(); }, 2000));
+    POINT desktop{};
+    ASSERT_TRUE(fixture::PumpUntil([&desktop] { return FindBareDesktop(desktop); }, 3000))
+        << "no point of the screen is bare desktop";
     const struct {
         const char* name;
         POINT pt;
         HWND under;
     } outside[] = {
-        {"desktop", {20, 20}, ::GetDesktopWindow()},
+        {"desktop", desktop, ::GetDesktopWindow()},
         {"window not of the program", {100, 350}, other.get()},
     };
     for (const auto& out : outside) {

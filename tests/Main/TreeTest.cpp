@@ -70,6 +70,19 @@ class TreeTest : public MainFormFixture {
 protected:
     void Pass() { RefreshTree(); }
     TTreeView& tree() { return form().TreeView1; }
+    // Runs the message loop until the hover poll, a timer of tmrDefault's interval on this
+    // thread, has ticked n times: time enough for a tick of tmrDefault to come.
+    void PumpThroughPolls(int n) {
+        int polls = 0;
+        const TNotifyEvent poll = form().tmrBarCheck.OnTimer;
+        form().tmrBarCheck.OnTimer = [&polls, poll](TObject* sender) {
+            ++polls;
+            poll(sender);
+        };
+        EXPECT_TRUE(PumpUntil([&polls, n] { return polls >= n; }, 5000))
+            << "the hover poll ticked " << polls << " of " << n << " times within 5 s";
+        form().tmrBarCheck.OnTimer = poll;
+    }
 };
 
 TEST(HandleTextTest, EightUpperCaseDigits) {
@@ -184,6 +197,20 @@ constexpr DWORD kInterval = 100;  // tmrDefault's
 // A loaded machine's message loop may come late to a due timer, never early.
 constexpr DWORD kLateBy = 2000;
 
+// The hidden window that carries a timer's ticks.
+HWND TimerWindow(const TTimer& timer) {
+    for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr); wnd;
+         wnd = ::FindWindowExW(HWND_MESSAGE, wnd, L"TTimerWindow", nullptr))
+        if (::GetWindowLongPtrW(wnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(&timer)) return wnd;
+    return nullptr;
+}
+
+// Whether the window's timer has run out and its WM_TIMER waits in the queue, left there.
+bool TickDue(HWND timerWindow) {
+    MSG msg;
+    return ::PeekMessageW(&msg, timerWindow, WM_TIMER, WM_TIMER, PM_NOREMOVE | PM_NOYIELD) != 0;
+}
+
 TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     WaitForTree();
     ASSERT_GT(tree().Count(), 0);
@@ -204,18 +231,23 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
 
     // A second Refresh within the interval neither restarts it nor adds a pass. The thread
     // sleeps past the interval without handling messages, so the tick is due but not yet
-    // delivered: to the program the interval is still running. A restart would hold the pass
-    // back a whole interval after the second Refresh; without one it comes at once.
+    // delivered: to the program the interval is still running. A restart would put the tick
+    // an interval after the second Refresh; without one it is still due right after it.
     inserts.Clear();
+    const HWND timer = TimerWindow(form().tmrDefault);
+    ASSERT_NE(timer, nullptr);
+    const DWORD first = ::GetTickCount();
     form().btnRefreshClick(nullptr);
-    ::Sleep(kInterval + 50);
+    while (::GetTickCount() - first < 2 * kInterval) ::Sleep(kInterval / 2);
+    ASSERT_TRUE(TickDue(timer)) << "the interval had run out, yet no tick was due";
+    form().btnRefreshClick(nullptr);
     ASSERT_EQ(tree().Count(), 0);
-    const DWORD second = ::GetTickCount();
-    RefreshTree();
+    EXPECT_TRUE(TickDue(timer)) << "the second Refresh restarted the interval";
+    WaitForTree();
     ASSERT_FALSE(inserts.Messages().empty());
-    EXPECT_LT(inserts.Messages().front().tick - second, kInterval - kTickStep) << "the second Refresh restarted it";
-    // A second pass would come an interval after the first: give it the time.
-    fixture::PumpFor(2 * kInterval + 50);
+    // A second pass would come an interval after the first.
+    EXPECT_FALSE(form().tmrDefault.Enabled());
+    PumpThroughPolls(3);
     EXPECT_EQ(tree().Count(), static_cast<int>(inserts.Messages().size()));
     EXPECT_EQ(CountNodes(tree(), d.top.get()), 1);
     EXPECT_EQ(CountNodes(tree(), form().Handle()), 1);
@@ -247,7 +279,7 @@ TEST_F(TreeTest, RefusedNodeStopsThePassAndKeepsTheNodesAdded) {
         EXPECT_TRUE(FindNode(tree(), d.level2.get()));
         EXPECT_FALSE(FindNode(tree(), d.longText.get()));
         EXPECT_FALSE(form().tmrDefault.Enabled());
-        fixture::PumpFor(250);
+        PumpThroughPolls(3);
         EXPECT_EQ(tree().Count(), watch.accepted) << "a pass ran without a Refresh";
     }
 

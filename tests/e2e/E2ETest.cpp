@@ -1,7 +1,7 @@
 // Corvane.exe as a user starts it: a process of its own beside the fixture program, driven
 // with real pointer and key input and read from outside through its tree and list controls.
 // The tests share one session of the program; each makes the capture rows it needs and leaves
-// capture off, so any of them runs alone or in any order.
+// capture off, failed or not, so any of them runs alone or in any order.
 #include "e2e/FixtureLayout.h"
 #include "e2e/Remote.h"
 #include "Main.h"
@@ -11,6 +11,7 @@
 #include "support/Input.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
+#include "support/WineDifference.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -75,6 +76,21 @@ public:
             if (winsys::GetClassNameA(wnd) == className && ::IsWindowVisible(wnd)) return wnd;
         return nullptr;
     }
+    // Runs every timer of the program once now, on its own thread, as a tick does: a WM_TIMER
+    // sent to each of its message-only timer windows returns once it has been handled. A timer
+    // that is off ignores it, so with capture off this is one hover poll. False if none answered.
+    bool TickTimersNow() const {
+        bool ticked = false;
+        for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr); wnd;
+             wnd = ::FindWindowExW(HWND_MESSAGE, wnd, L"TTimerWindow", nullptr)) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(wnd, &owner);
+            DWORD_PTR result = 0;
+            if (owner != id_ || !::SendMessageTimeoutW(wnd, WM_TIMER, 1, 0, SMTO_ABORTIFHUNG, 2000, &result)) continue;
+            ticked = true;
+        }
+        return ticked;
+    }
 
 private:
     DWORD id_ = 0;
@@ -129,6 +145,13 @@ protected:
         ASSERT_NE(list, nullptr);
         ASSERT_GT(remote->TreeCount(tree), 0);
     }
+    // A test that failed between Start and Stop leaves capture on: it is stopped here, so that
+    // the next test's row counts are its own.
+    void TearDown() override {
+        if (!captureOn) return;
+        SCOPED_TRACE("capture left on by the test, stopped after it");
+        StopCapture();
+    }
 
     static std::string Label(int index) {
         return "{" + Hex(windows[index]) + "}{" + e2e::kFixtureClass + "}{" + kFixtureWindows[index].text + "}";
@@ -154,10 +177,10 @@ protected:
 
     // Start with a click on btnStart, then the pointer on Child A and on Child B until each has
     // its row at the top of the list. Capture stays on.
+    static POINT OnStartButton() { return fixture::ClientToScreen(mainWindow, 74 + 12, 6 + 12); }
     static void RecordTwoRows() {
-        POINT client{0, 0};
-        ::ClientToScreen(mainWindow, &client);
-        input::Click({client.x + 74 + 12, client.y + 6 + 12}, kWait);  // btnStart
+        captureOn = true;
+        input::Click(OnStartButton(), kWait);
         // Start shows the list's column headers.
         ASSERT_TRUE(WaitFor([] { return !(::GetWindowLongA(list, GWL_STYLE) & LVS_NOCOLUMNHEADER); }, 2000))
             << "the list shows no column headers after Start";
@@ -188,6 +211,7 @@ protected:
         input::Keys({VK_END}, kWait);
         ASSERT_TRUE(WaitFor([&] { return remote->TreeNext(tree, nullptr, TVGN_CARET) == last; }, 5000))
             << "Corvane did not handle Esc and the End key after it within 5 s";
+        captureOn = false;
     }
 
     static inline std::unique_ptr<fixture::HelperProcess> fixtureApp;
@@ -195,6 +219,7 @@ protected:
     static inline std::unique_ptr<e2e::Remote> remote;
     static inline std::vector<HWND> windows;  // the fixture's, in the order of kFixtureWindows
     static inline HWND mainWindow, tree, list;
+    static inline bool captureOn = false;  // from Start until StopCapture has seen it end
 };
 
 TEST_F(E2ETest, TreeListsTheFixtureWindowsUnderTheirParents) {
@@ -225,11 +250,19 @@ TEST_F(E2ETest, TreeListsTheFixtureWindowsUnderTheirParents) {
 
 TEST_F(E2ETest, StartThenPointerOverTwoWindowsRecordsThemNewestFirst) {
     const int before = remote->ListCount(list);
+    const std::string underStart = Hex(::WindowFromPoint(OnStartButton()));
     RecordTwoRows();
-    EXPECT_EQ(remote->ListCount(list), before + 2);
+    StopCapture();
+    // The first tick may come while the pointer is still on Start: then the window under it
+    // has the oldest of the new rows.
+    const int added = remote->ListCount(list) - before;
+    ASSERT_GE(added, 2);
+    if (added == 3) {
+        EXPECT_EQ(Row(2)[2], underStart) << "the oldest new row is not of the window under Start";
+    }
+    EXPECT_LE(added, 3) << "rows of windows the pointer never rested on";
     EXPECT_EQ(Row(0), ExpectedRow(2));
     EXPECT_EQ(Row(1), ExpectedRow(1));
-    StopCapture();
 }
 
 TEST_F(E2ETest, EscStopsCapture) {
@@ -240,8 +273,10 @@ TEST_F(E2ETest, EscStopsCapture) {
     ::GetWindowRect(windows[3], &c);
     ASSERT_TRUE(input::MoveTo({c.right - 40, c.bottom - 40}, kWait));  // Child C, clear of its own child
     // Capture still on would record Child C at the next tick, within a second: no row comes in
-    // two and a half.
+    // two and a half, nor at a tick of every timer run at once after them.
     ::Sleep(2500);
+    EXPECT_EQ(remote->ListCount(list), rows);
+    ASSERT_TRUE(corvane->TickTimersNow()) << "the program's timers did not answer";
     EXPECT_EQ(remote->ListCount(list), rows);
 }
 
@@ -290,6 +325,15 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
         return ::WaitForSingleObject(corvane->Process(), 0) == WAIT_TIMEOUT &&
                ::SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
     };
+    // Two hover polls of the first, run in its thread with the pointer where it is now, then
+    // its grip repainted, and read once the first is back in its loop with it on the screen.
+    auto gripLitAfterPolls = [&] {
+        EXPECT_TRUE(corvane->TickTimersNow()) << "the first's hover poll did not run";
+        EXPECT_TRUE(corvane->TickTimersNow()) << "the first's hover poll did not run";
+        ::UpdateWindow(::WindowFromPoint(face));
+        EXPECT_TRUE(answers());
+        return gripLit();
+    };
     // The pixel read sees the first's own grip light up and go out.
     ASSERT_TRUE(input::MoveTo(fixture::ClientToScreen(mainWindow, 4, 5), kWait));
     ASSERT_TRUE(WaitFor(gripLit, 2000)) << "the grip's face reads " << std::hex << fixture::ScreenPixel(face);
@@ -301,17 +345,13 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
         [&] { return ::WindowFromPoint(otherGrip) != ::WindowFromPoint(fixture::ClientToScreen(other, 200, 200)); },
         2000));
     ASSERT_TRUE(input::MoveTo(otherGrip, kWait));
-    ::Sleep(500);  // five polls
-    EXPECT_TRUE(answers());
-    EXPECT_FALSE(gripLit()) << "the first's grip lit up for the second's";
+    EXPECT_FALSE(gripLitAfterPolls()) << "the first's grip lit up for the second's";
 
     input::Click(fixture::ClientToScreen(other, 130 + 12, 6 + 12), kWait);  // the second's About button
     HWND about = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (about = second.ShownWindowOfClass("TfrmAbout")) != nullptr; }, 3000));
     ASSERT_TRUE(input::MoveTo(Centre(about), kWait));
-    ::Sleep(500);
-    EXPECT_TRUE(answers());
-    EXPECT_FALSE(gripLit());
+    EXPECT_FALSE(gripLitAfterPolls()) << "the first's grip lit up for the second's About dialog";
 
     ::PostMessageW(about, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(about); }, 3000));
@@ -345,24 +385,35 @@ TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
 // ---------------------------------------------------------------- a start that fails
 
 // A window that cannot be made at start-up is shown in the standard error box, and the program
-// ends with code 1 once the box is closed. With the atom table full, a new window class cannot
-// be registered, nor a window tied to its control by a property of a new name.
+// ends with code 1 once the box is closed. With the global atom table full, no window can be
+// tied to its control by a property of a new name (SetPropW adds its name there). Window
+// classes have an atom table of their own on Windows, so the main window is made and its tie
+// fails; Wine keeps class names in the global table, so the class cannot be registered and the
+// window is not made. The test tries a class of its own to know which case it makes.
 TEST(StartUpTest, WindowThatCannotBeMadeShowsTheErrorBoxAndEndsWithCodeOne) {
     std::unique_ptr<CorvaneProcess> corvane;
     HWND box = nullptr;
+    bool classRegistered = false;
     {
         const fixture::FullAtomTable full;
+        const std::wstring probe = L"corvane.probe." + std::to_wstring(::GetCurrentProcessId());
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = probe.c_str();
+        classRegistered = ::RegisterClassW(&wc) != 0;
+        if (classRegistered) ::UnregisterClassW(probe.c_str(), wc.hInstance);
         corvane = std::make_unique<CorvaneProcess>();
         WaitFor([&] { return (box = corvane->ShownWindowOfClass("#32770")) != nullptr; }, 10000);
     }
+    WINE_DIFFERENCE("a new window class registered with the global atom table full", classRegistered, !classRegistered);
     ASSERT_NE(box, nullptr) << "no error box";
     wchar_t caption[64] = {}, text[256] = {};
     ::GetWindowTextW(box, caption, 64);
     ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 256);  // the box's text, as Windows numbers it
     EXPECT_STREQ(caption, L"Corvane");
-    EXPECT_TRUE(std::wstring(text) == L"ウィンドウを作成できません" ||
-                std::wstring(text) == L"ウィンドウを部品に結び付けられません")
-        << "the box says " << ui::WideToUtf8(text);
+    EXPECT_EQ(ui::WideToUtf8(text),
+              classRegistered ? "ウィンドウを部品に結び付けられません" : "ウィンドウを作成できません");
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 10000), WAIT_OBJECT_0) << "the program did not end";
     DWORD code = 0;

@@ -138,7 +138,8 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
     form().btnEndClick(nullptr);
 }
 
-// Runs action while another thread watches screen pixels; true if any of them changed.
+// Runs action while another thread watches screen pixels; true if any of them changed. The
+// watch has looked before the action starts and looks once more after it has returned.
 bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<void()>& action) {
     std::vector<COLORREF> before;
     before.reserve(points.size());
@@ -147,10 +148,11 @@ bool ScreenChangesDuring(const std::vector<POINT>& points, const std::function<v
     fixture::BackgroundSampler watcher(10, [&] {
         for (size_t i = 0; i < points.size(); ++i)
             if (fixture::ScreenPixel(points[i]) != before[i]) changed = true;
-        return !changed;
+        return true;
     });
-    ::Sleep(30);
+    EXPECT_TRUE(watcher.AwaitLook()) << "the screen watch made no look before the action";
     action();
+    EXPECT_TRUE(watcher.AwaitLook()) << "the screen watch made no look after the action";
     watcher.Stop();
     return changed;
 }

@@ -1,10 +1,31 @@
 #include "support/ErrorBoxWatcher.h"
 #include "support/Enumerate.h"
 #include "support/WindowReads.h"
+#include "ui/Types.h"
+#include <gtest/gtest.h>
 
 namespace fixture {
 
-ErrorBoxWatcher::ErrorBoxWatcher() : sampler_(10, [this] { return Look(); }) {}
+namespace {
+
+std::set<HWND> ShownWindowsOfThisProcess() {
+    std::set<HWND> shown;
+    VisitTopLevelWindows([&shown](HWND wnd) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(wnd, &pid);
+        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(wnd)) shown.insert(wnd);
+        return true;
+    });
+    return shown;
+}
+
+}  // namespace
+
+ErrorBoxWatcher::ErrorBoxWatcher(DWORD timeoutMs)
+    : shownAtStart_(ShownWindowsOfThisProcess()),
+      start_(::GetTickCount()),
+      timeoutMs_(timeoutMs),
+      sampler_(10, [this] { return Look(); }) {}
 
 std::vector<HWND> ShownMessageBoxes() {
     std::vector<HWND> boxes;
@@ -18,10 +39,30 @@ std::vector<HWND> ShownMessageBoxes() {
     return boxes;
 }
 
-// Returns false once the box has been handled.
+void ErrorBoxWatcher::Stop() {
+    sampler_.Stop();
+    if (!expired_ || reported_) return;
+    reported_ = true;
+    std::string classes;
+    for (const std::wstring& name : closed_) classes += " " + ui::WideToUtf8(name);
+    ADD_FAILURE() << "no message box (#32770) of this process was shown within " << timeoutMs_
+                  << " ms; closed the windows shown meanwhile:" << (classes.empty() ? " none" : classes);
+}
+
+// Returns false once the box has been handled, or the deadline has passed.
 bool ErrorBoxWatcher::Look() {
     const std::vector<HWND> boxes = ShownMessageBoxes();
-    if (boxes.empty()) return true;
+    if (boxes.empty()) {
+        // Elapsed time in unsigned arithmetic holds across the wrap of the 32-bit count.
+        if (::GetTickCount() - start_ <= timeoutMs_) return true;
+        expired_ = true;
+        for (HWND wnd : ShownWindowsOfThisProcess())
+            if (!shownAtStart_.count(wnd)) {
+                closed_.push_back(ClassName(wnd));
+                ::PostMessageW(wnd, WM_CLOSE, 0, 0);
+            }
+        return false;
+    }
     HWND box = boxes.front();
     caption = WindowText(box);
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))

@@ -149,16 +149,24 @@ TEST_F(ControlTest, SplitterSizesTheStripBelowItWithinItsLimits) {
         input::MoveTo(from);
         EXPECT_EQ(::GetCursor(), ::LoadCursorW(::GetModuleHandleW(nullptr), L"VSPLIT"));
         const int before = below->Height();
+        // The pointer cannot leave the screen: a form near its edge has the drag end there,
+        // which still takes the strip to its limit.
+        const int bottomRow = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+        const auto aim = [&](int dy) { return POINT{from.x, std::clamp<LONG>(from.y + dy, 0, bottomRow)}; };
+        const POINT halfway = aim(d.dy / 2), to = aim(d.dy);
+        ASSERT_EQ(std::clamp<int>(before - (to.y - from.y), TSplitter::MinSize, kMax), d.height)
+            << "the screen's edge stops the drag short of the height it aims for";
         input::Press(from);
-        input::MoveTo({from.x, from.y + d.dy / 2});
-        EXPECT_EQ(below->Height(), std::clamp(before - d.dy / 2, TSplitter::MinSize, kMax)) << "while dragged";
-        input::MoveTo({from.x, from.y + d.dy});
-        input::Release({from.x, from.y + d.dy});
+        input::MoveTo(halfway);
+        EXPECT_EQ(below->Height(), std::clamp<int>(before - (halfway.y - from.y), TSplitter::MinSize, kMax))
+            << "while dragged";
+        input::MoveTo(to);
+        input::Release(to);
         EXPECT_EQ(below->Height(), d.height);
         ExpectBounds({{"below", below, {0, 200 - d.height, 300, 200}},
                       {"splitter", &splitter, {0, 197 - d.height, 300, 200 - d.height}}});
         // A move after the release sizes nothing.
-        input::MoveTo({from.x, from.y + d.dy + 5});
+        input::MoveTo(aim(d.dy + 5));
         EXPECT_EQ(below->Height(), d.height);
     }
 }
