@@ -2,8 +2,9 @@
 # Installs what is missing, runs the review checks (paths that differ only in case, the
 # format, clang-tidy), builds the 32-bit and the 64-bit program, and runs every test of both under
 # Wine. PRESETS=win32 limits it to one; LANES sets how many tests run at once, each on a
-# desktop and Wine prefix of its own. The presets run side by side, sharing the lanes; each
-# entry's result is printed as it ends, after its preset's name.
+# desktop and Wine prefix of its own. One ctest runs the entries of every preset from one
+# queue, so that a lane that comes free takes the next entry of either; each entry's result is
+# printed as it ends, after its preset's name, and kept in build/<preset>/ctest.log.
 # One run at a time per checkout: a second one waits for the first (build/test.lock).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,29 +30,70 @@ source "$ROOT/scripts/build.sh"
 END_PREFIXES=""
 read -r -a presets <<<"$PRESETS"
 lanes="${LANES:-$(( $(nproc) < 10 ? $(nproc) : 10 ))}"
-(( lanes >= ${#presets[@]} )) || lanes=${#presets[@]}
 start_lanes "$WINEPREFIX" "$lanes"
 export CORVANE_LANES_DIR="$LANES_DIR"
+lanes_spec 1 "$lanes" >"$LANES_DIR/lanes.json"
 
-share=$(( lanes / ${#presets[@]} ))
-pids=()
-for i in "${!presets[@]}"; do
-  preset="${presets[$i]}"
-  lanes_spec $(( i * share + 1 )) $(( (i + 1) * share )) >"$LANES_DIR/$preset.json"
-  # Each line as it comes, after the preset's name; the whole output also in its ctest.log.
-  (
-    ctest --preset "$preset" -j "$share" --resource-spec-file "$LANES_DIR/$preset.json" "$@" 2>&1 |
-      tee "$ROOT/build/$preset/ctest.log" | sed -u "s/^/$preset: /"
-    exit "${PIPESTATUS[0]}"
-  ) &
-  pids+=($!)
+# The queue: a test file that names each preset's build folder. ctest numbers the entries of
+# the first folder 1 to n, those of the next from n + 1, and so on; firsts holds each preset's
+# first number, by which a line is told to be a preset's.
+QUEUE="$ROOT/build/queue"
+mkdir -p "$QUEUE"
+firsts=()
+folders=""
+next=1
+for preset in "${presets[@]}"; do
+  firsts+=("$next")
+  folders="$folders \"$ROOT/build/$preset\""
+  count=$(ctest --test-dir "$ROOT/build/$preset" -N | sed -n 's/^Total Tests: //p')
+  next=$((next + count))
 done
+printf 'subdirs(%s)\n' "${folders# }" >"$QUEUE/CTestTestfile.cmake"
+
+# The preset whose entry number $1 is.
+preset_of() {
+  local i
+  for ((i = ${#presets[@]} - 1; i > 0; i--)); do
+    (($1 >= firsts[i])) && break
+  done
+  echo "${presets[$i]}"
+}
+
+# Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
+# output of a failed one, which follows its result) after the entry's preset's name and into that
+# preset's ctest.log; a line about the whole run as it is, into every log.
+split_by_preset() {
+  local line preset="" summary="" p
+  declare -A log
+  for p in "${presets[@]}"; do
+    exec {log[$p]}>"$ROOT/build/$p/ctest.log"
+  done
+  while IFS= read -r line; do
+    if [[ $line =~ ^\ *Start\ +([0-9]+): || $line =~ Test\ +\#([0-9]+): || $line =~ ^$'\t'\ *([0-9]+)\ -\  ]]; then
+      preset=$(preset_of "${BASH_REMATCH[1]}")
+    elif [[ -n $summary || $line =~ ^[0-9]+%\ tests\ passed ]]; then
+      summary=1 preset=""
+    fi
+    if [ -n "$preset" ]; then
+      printf '%s: %s\n' "$preset" "$line"
+      printf '%s\n' "$line" >&"${log[$preset]}"
+    else
+      printf '%s\n' "$line"
+      for p in "${presets[@]}"; do printf '%s\n' "$line" >&"${log[$p]}"; done
+    fi
+  done
+}
+
+# As the test presets in CMakePresets.json run ctest, with the lanes as its resource.
 status=0
-for i in "${!presets[@]}"; do
-  preset_status=0
-  wait "${pids[$i]}" || preset_status=$?
-  [ $preset_status -eq 0 ] || status=$preset_status
-  echo "== ${presets[$i]}: $([ $preset_status -eq 0 ] && echo passed || echo "FAILED ($preset_status)")" \
-    "(build/${presets[$i]}/ctest.log)"
+(cd "$QUEUE" && ctest -j "$lanes" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
+  --no-tests=error --timeout 300 "$@") 2>&1 | split_by_preset || status=$?
+for preset in "${presets[@]}"; do
+  log="build/$preset/ctest.log"
+  if grep -qE $'^\t *[0-9]+ - ' "$ROOT/$log"; then
+    echo "== $preset: FAILED ($log)"
+  else
+    echo "== $preset: $([ $status -eq 0 ] && echo passed || echo "FAILED (ctest: $status)") ($log)"
+  fi
 done
 exit $status
