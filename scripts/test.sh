@@ -48,7 +48,21 @@ for preset in "${presets[@]}"; do
   count=$(ctest --test-dir "$ROOT/build/$preset" -N | sed -n 's/^Total Tests: //p')
   next=$((next + count))
 done
-printf 'subdirs(%s)\n' "${folders# }" >"$QUEUE/CTestTestfile.cmake"
+# ctest keeps each entry's time of the last run by its name, which the presets share, and so
+# starts the longest of one preset's entries first and the other's last. The queue gives each
+# name its longest time in the presets' last logs as its cost instead, for both presets.
+declare -A cost=()
+for preset in "${presets[@]}"; do
+  [ -f "$ROOT/build/$preset/ctest.log" ] || continue
+  while IFS= read -r line; do
+    [[ $line =~ Test\ +\#[0-9]+:\ ([^ ]+)\ .*\ ([0-9]+)\.[0-9]+\ sec$ ]] || continue
+    ((BASH_REMATCH[2] <= ${cost[${BASH_REMATCH[1]}]:-0})) || cost[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
+  done <"$ROOT/build/$preset/ctest.log"
+done
+{
+  printf 'subdirs(%s)\n' "${folders# }"
+  for name in "${!cost[@]}"; do printf 'set_tests_properties("%s" PROPERTIES COST %s)\n' "$name" "${cost[$name]}"; done
+} >"$QUEUE/CTestTestfile.cmake"
 
 # The preset whose entry number $1 is.
 preset_of() {
