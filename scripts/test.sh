@@ -34,48 +34,46 @@ start_lanes "$WINEPREFIX" "$lanes"
 export CORVANE_LANES_DIR="$LANES_DIR"
 lanes_spec 1 "$lanes" >"$LANES_DIR/lanes.json"
 
-# The queue: a test file that names each preset's build folder. ctest numbers the entries of
-# the first folder 1 to n, those of the next from n + 1, and so on; firsts holds each preset's
-# first number, by which a line is told to be a preset's.
+# The queue: one test file with the entries of every preset's build folder, each renamed
+# <preset>/<entry> and run in its own folder. The names must differ: ctest keeps its times by
+# name, and with one name in two folders its lanes let only some of the entries run at once.
 QUEUE="$ROOT/build/queue"
 mkdir -p "$QUEUE"
-firsts=()
-folders=""
-next=1
-for preset in "${presets[@]}"; do
-  firsts+=("$next")
-  folders="$folders \"$ROOT/build/$preset\""
-  count=$(ctest --test-dir "$ROOT/build/$preset" -N | sed -n 's/^Total Tests: //p')
-  next=$((next + count))
-done
-# ctest keeps each entry's time of the last run by its name, which the presets share, and so
-# starts the longest of one preset's entries first and the other's last. The queue gives each
-# name its longest time in the presets' last logs as its cost instead, for both presets.
-declare -A cost=()
-for preset in "${presets[@]}"; do
-  [ -f "$ROOT/build/$preset/ctest.log" ] || continue
+# Prints the entries of the test file in folder $2 and of the folders it names, for preset $1.
+queue_entries() {
+  local preset="$1" dir="$2" line name sub
+  [ -f "$dir/CTestTestfile.cmake" ] || return 0
   while IFS= read -r line; do
-    [[ $line =~ Test\ +\#[0-9]+:\ ([^ ]+)\ .*\ ([0-9]+)\.[0-9]+\ sec$ ]] || continue
-    ((BASH_REMATCH[2] <= ${cost[${BASH_REMATCH[1]}]:-0})) || cost[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
-  done <"$ROOT/build/$preset/ctest.log"
-done
-{
-  printf 'subdirs(%s)\n' "${folders# }"
-  for name in "${!cost[@]}"; do printf 'set_tests_properties("%s" PROPERTIES COST %s)\n' "$name" "${cost[$name]}"; done
-} >"$QUEUE/CTestTestfile.cmake"
-
-# The preset whose entry number $1 is.
-preset_of() {
-  local i
-  for ((i = ${#presets[@]} - 1; i > 0; i--)); do
-    (($1 >= firsts[i])) && break
-  done
-  echo "${presets[$i]}"
+    case "$line" in
+      'add_test([=['*) echo "add_test([=[$preset/${line#'add_test([=['}" ;;
+      'set_tests_properties([=['*)
+        name="${line#'set_tests_properties([=['}"
+        # A working folder the entry sets itself comes later, and wins.
+        echo "set_tests_properties([=[$preset/${name%%]=]*}]=] PROPERTIES WORKING_DIRECTORY \"$dir\" ${line#*]=] PROPERTIES }"
+        ;;
+      'subdirs("'*)
+        sub="${line#'subdirs("'}"
+        queue_entries "$preset" "$(cd "$dir/${sub%'")'}" && pwd)"
+        ;;
+    esac
+  done <"$dir/CTestTestfile.cmake"
+}
+expected=0
+for preset in "${presets[@]}"; do
+  queue_entries "$preset" "$ROOT/build/$preset"
+  count=$(ctest --test-dir "$ROOT/build/$preset" -N | sed -n 's/^Total Tests: //p')
+  expected=$((expected + count))
+done >"$QUEUE/CTestTestfile.cmake"
+queued=$(ctest --test-dir "$QUEUE" -N | sed -n 's/^Total Tests: //p')
+[ "$queued" = "$expected" ] || {
+  echo "test: build/queue/CTestTestfile.cmake has $queued entries, not the presets' $expected (a CMake that writes its test files otherwise?)" >&2
+  exit 1
 }
 
 # Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
-# output of a failed one, which follows its result) after the entry's preset's name and into that
-# preset's ctest.log; a line about the whole run as it is, into every log.
+# output of a failed one, which follows its result) after the entry's preset's name, without it
+# in the entry's name, and into that preset's ctest.log; a line about the whole run as it is,
+# into every log.
 split_by_preset() {
   local line preset="" summary="" p
   declare -A log
@@ -83,8 +81,10 @@ split_by_preset() {
     exec {log[$p]}>"$ROOT/build/$p/ctest.log"
   done
   while IFS= read -r line; do
-    if [[ $line =~ ^\ *Start\ +([0-9]+): || $line =~ Test\ +\#([0-9]+): || $line =~ ^$'\t'\ *([0-9]+)\ -\  ]]; then
-      preset=$(preset_of "${BASH_REMATCH[1]}")
+    if [[ $line =~ (Start\ +[0-9]+:\ |Test\ +\#[0-9]+:\ |^$'\t'\ *[0-9]+\ -\ )([^/ ]+)/ ]] &&
+      [ -n "${log[${BASH_REMATCH[2]}]:-}" ]; then
+      preset="${BASH_REMATCH[2]}"
+      line="${line/"$preset/"/}"
     elif [[ -n $summary || $line =~ ^[0-9]+%\ tests\ passed ]]; then
       summary=1 preset=""
     fi
@@ -98,9 +98,11 @@ split_by_preset() {
   done
 }
 
-# As the test presets in CMakePresets.json run ctest, with the lanes as its resource.
+# As the test presets in CMakePresets.json run ctest, with the lanes as its resource; one job
+# more than the lanes, so that the exe's second build (two processors and no lane, tests/exe)
+# leaves one lane idle while it runs, not two.
 status=0
-(cd "$QUEUE" && ctest -j "$lanes" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
+(cd "$QUEUE" && ctest -j "$((lanes + 1))" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
   --no-tests=error --timeout 300 "$@") 2>&1 | split_by_preset || status=$?
 for preset in "${presets[@]}"; do
   log="build/$preset/ctest.log"
