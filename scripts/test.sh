@@ -104,12 +104,19 @@ split_by_preset() {
 status=0
 (cd "$QUEUE" && ctest -j "$((lanes + 1))" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
   --no-tests=error --timeout 300 "$@") 2>&1 | split_by_preset || status=$?
+# A preset failed when an entry of its failed, or when ctest failed and no entry did.
+failed=()
 for preset in "${presets[@]}"; do
-  log="build/$preset/ctest.log"
-  if grep -qE $'^\t *[0-9]+ - ' "$ROOT/$log"; then
-    echo "== $preset: FAILED ($log)"
+  grep -qE $'^\t *[0-9]+ - ' "$ROOT/build/$preset/ctest.log" && failed+=("$preset")
+done
+for preset in "${presets[@]}"; do
+  if [[ " ${failed[*]} " == *" $preset "* ]]; then
+    result=FAILED
+  elif [ $status -ne 0 ] && [ ${#failed[@]} -eq 0 ]; then
+    result="FAILED (ctest: $status)"
   else
-    echo "== $preset: $([ $status -eq 0 ] && echo passed || echo "FAILED (ctest: $status)") ($log)"
+    result=passed
   fi
+  echo "== $preset: $result (build/$preset/ctest.log)"
 done
 exit $status
