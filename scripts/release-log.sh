@@ -7,8 +7,9 @@
 # The session: Start, the pointer over two fixture windows (a row and a flash each), Stop, a
 # row double-clicked (its node selected), a right-click on the tree (the node's window shown),
 # About closed with Enter, the toolbar folded and unfolded, Refresh, Exit from the menu. It
-# fails when the session did not take place: no capture rows after Stop, fewer than three
-# flashes, About not shown and closed, Corvane still running after Exit.
+# fails when the session did not take place: no capture rows after Stop, no node selected,
+# fewer than three flashes, About not shown and closed, the toolbar not folded and unfolded,
+# the tree not emptied and refilled by Refresh, Corvane still running after Exit.
 # About 30 s; not part of scripts/test.sh.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,12 +46,16 @@ wait_for_window "Corvane e2e fixture" >/dev/null || { echo "release-log: the fix
 WINEDEBUG=-all,+pid,+loaddll,+relay wine "$EXE" 2>"$LOG" &
 CORVANE=$!
 WINDOW="$(wait_for_window Corvane)" || { echo "release-log: Corvane's window did not appear" >&2; exit 1; }
-# probe: "client X Y rows R nodes N" of Corvane's window (tests/e2e/WindowProbe.cpp).
-probe() { wine "$PROBE" Corvane 2>/dev/null | tr -d '\r'; }
+# probe: reads Corvane's window (tests/e2e/WindowProbe.cpp): CX CY, where its client area
+# starts on the screen; ROWS, NODES and SELECTED (1 when a node is); STRIP, the height of the
+# toolbar's strip, and GX GY, its grip in client coordinates, where a click folds or unfolds it.
+probe() {
+  read -r _ CX CY _ ROWS _ NODES _ SELECTED _ STRIP _ GX GY < <(wine "$PROBE" Corvane 2>/dev/null | tr -d '\r') || true
+}
 # The first tree pass: the tree holds nodes, and as many half a second later; at most 60 s.
 last=""
 for _ in $(seq 120); do
-  read -r _ CX CY _ ROWS _ NODES < <(probe) || true
+  probe
   [ "${NODES:--1}" -gt 0 ] && [ "$NODES" = "$last" ] && break
   last="${NODES:-}"
   sleep 0.5
@@ -64,7 +69,7 @@ click 86 18                                        # btnStart
 xdotool mousemove 1024 123; sleep 2.5              # Child A of the fixture
 xdotool mousemove 1174 123; sleep 2.5              # the fixture's second child
 click 111 18 1 1                                   # btnEnd
-read -r _ _ _ _ ROWS _ _ < <(probe) || true
+probe
 [ "${ROWS:-0}" -ge 2 ] || { echo "release-log: ${ROWS:-no} capture rows after Stop, not the two windows" >&2; exit 1; }
 at 40 262; xdotool click --repeat 2 --delay 80 1; sleep 1  # a double-click on the newest row: its node selected
 click 60 60 3 2.5                                  # a right-click on the tree: that window shown
@@ -75,9 +80,26 @@ wait_for_window "$ABOUT" >/dev/null || { echo "release-log: About did not appear
 xdotool key Return
 for _ in $(seq 100); do wine "$PROBE" "$ABOUT" >/dev/null 2>&1 || break; sleep 0.1; done
 wine "$PROBE" "$ABOUT" >/dev/null 2>&1 && { echo "release-log: About still shown 10 s after Enter" >&2; exit 1; }
-click 4 16 1 1                                     # Image1: the toolbar folded
-click 15 40 1 1                                    # Image2: unfolded
+probe
+[ "${SELECTED:-}" = 1 ] || { echo "release-log: no node selected after the double-click on a row" >&2; exit 1; }
+unfolded="${STRIP:-0}"
+click "$GX" "$GY" 1 1                              # Image1: the toolbar folded
+probe
+[ "${STRIP:-0}" -gt 0 ] && [ "$STRIP" -lt "$unfolded" ] ||
+  { echo "release-log: the toolbar not folded (its strip $unfolded pixels high, then ${STRIP:-none})" >&2; exit 1; }
+click "$GX" "$GY" 1 1                              # Image2: unfolded
+probe
+[ "${STRIP:-0}" = "$unfolded" ] ||
+  { echo "release-log: the toolbar not unfolded (its strip ${STRIP:-none} pixels high, not $unfolded)" >&2; exit 1; }
 click 26 18 1 2                                    # btnRefresh, and the pass it starts
+# Refresh empties the tree, and with it the selection; the pass refills it with none.
+for _ in $(seq 60); do
+  probe
+  [ "${SELECTED:-}" = 0 ] && [ "${NODES:-0}" -gt 0 ] && break
+  sleep 0.5
+done
+[ "${SELECTED:-}" = 0 ] && [ "${NODES:-0}" -gt 0 ] ||
+  { echo "release-log: the tree not emptied and refilled after Refresh (nodes ${NODES:-none}, selected ${SELECTED:-?})" >&2; exit 1; }
 xdotool key alt+f; sleep 0.5; xdotool key x        # Exit
 for _ in $(seq 100); do kill -0 "$CORVANE" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$CORVANE" 2>/dev/null && { echo "release-log: Corvane still running 10 s after Exit" >&2; exit 1; }

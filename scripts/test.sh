@@ -2,8 +2,9 @@
 # Installs what is missing, runs the review checks (paths that differ only in case, the
 # format, clang-tidy), builds the 32-bit and the 64-bit program, and runs every test of both under
 # Wine. PRESETS=win32 limits it to one; LANES sets how many tests run at once, each on a
-# desktop and Wine prefix of its own. The presets run side by side, sharing the lanes; each
-# entry's result is printed as it ends, after its preset's name.
+# desktop and Wine prefix of its own. One ctest runs the entries of every preset from one
+# queue, so that a lane that comes free takes the next entry of either; each entry's result is
+# printed as it ends, after its preset's name, and kept in build/<preset>/ctest.log.
 # One run at a time per checkout: a second one waits for the first (build/test.lock).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,29 +30,93 @@ source "$ROOT/scripts/build.sh"
 END_PREFIXES=""
 read -r -a presets <<<"$PRESETS"
 lanes="${LANES:-$(( $(nproc) < 10 ? $(nproc) : 10 ))}"
-(( lanes >= ${#presets[@]} )) || lanes=${#presets[@]}
 start_lanes "$WINEPREFIX" "$lanes"
 export CORVANE_LANES_DIR="$LANES_DIR"
+lanes_spec 1 "$lanes" >"$LANES_DIR/lanes.json"
 
-share=$(( lanes / ${#presets[@]} ))
-pids=()
-for i in "${!presets[@]}"; do
-  preset="${presets[$i]}"
-  lanes_spec $(( i * share + 1 )) $(( (i + 1) * share )) >"$LANES_DIR/$preset.json"
-  # Each line as it comes, after the preset's name; the whole output also in its ctest.log.
-  (
-    ctest --preset "$preset" -j "$share" --resource-spec-file "$LANES_DIR/$preset.json" "$@" 2>&1 |
-      tee "$ROOT/build/$preset/ctest.log" | sed -u "s/^/$preset: /"
-    exit "${PIPESTATUS[0]}"
-  ) &
-  pids+=($!)
-done
+# The queue: one test file with the entries of every preset's build folder, each renamed
+# <preset>/<entry> and run in its own folder. The names must differ: ctest keeps its times by
+# name, and with one name in two folders its lanes let only some of the entries run at once.
+QUEUE="$ROOT/build/queue"
+mkdir -p "$QUEUE"
+# Prints the entries of the test file in folder $2 and of the folders it names, for preset $1.
+queue_entries() {
+  local preset="$1" dir="$2" line name sub
+  [ -f "$dir/CTestTestfile.cmake" ] || return 0
+  while IFS= read -r line; do
+    case "$line" in
+      'add_test([=['*) echo "add_test([=[$preset/${line#'add_test([=['}" ;;
+      'set_tests_properties([=['*)
+        name="${line#'set_tests_properties([=['}"
+        # A working folder the entry sets itself comes later, and wins.
+        echo "set_tests_properties([=[$preset/${name%%]=]*}]=] PROPERTIES WORKING_DIRECTORY \"$dir\" ${line#*]=] PROPERTIES }"
+        ;;
+      'subdirs("'*)
+        sub="${line#'subdirs("'}"
+        queue_entries "$preset" "$(cd "$dir/${sub%'")'}" && pwd)"
+        ;;
+    esac
+  done <"$dir/CTestTestfile.cmake"
+}
+expected=0
+for preset in "${presets[@]}"; do
+  queue_entries "$preset" "$ROOT/build/$preset"
+  count=$(ctest --test-dir "$ROOT/build/$preset" -N | sed -n 's/^Total Tests: //p')
+  expected=$((expected + count))
+done >"$QUEUE/CTestTestfile.cmake"
+queued=$(ctest --test-dir "$QUEUE" -N | sed -n 's/^Total Tests: //p')
+[ "$queued" = "$expected" ] || {
+  echo "test: build/queue/CTestTestfile.cmake has $queued entries, not the presets' $expected (a CMake that writes its test files otherwise?)" >&2
+  exit 1
+}
+
+# Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
+# output of a failed one, which follows its result) after the entry's preset's name, without it
+# in the entry's name, and into that preset's ctest.log; a line about the whole run as it is,
+# into every log.
+split_by_preset() {
+  local line preset="" summary="" p
+  declare -A log
+  for p in "${presets[@]}"; do
+    exec {log[$p]}>"$ROOT/build/$p/ctest.log"
+  done
+  while IFS= read -r line; do
+    if [[ $line =~ (Start\ +[0-9]+:\ |Test\ +\#[0-9]+:\ |^$'\t'\ *[0-9]+\ -\ )([^/ ]+)/ ]] &&
+      [ -n "${log[${BASH_REMATCH[2]}]:-}" ]; then
+      preset="${BASH_REMATCH[2]}"
+      line="${line/"$preset/"/}"
+    elif [[ -n $summary || $line =~ ^[0-9]+%\ tests\ passed ]]; then
+      summary=1 preset=""
+    fi
+    if [ -n "$preset" ]; then
+      printf '%s: %s\n' "$preset" "$line"
+      printf '%s\n' "$line" >&"${log[$preset]}"
+    else
+      printf '%s\n' "$line"
+      for p in "${presets[@]}"; do printf '%s\n' "$line" >&"${log[$p]}"; done
+    fi
+  done
+}
+
+# As the test presets in CMakePresets.json run ctest, with the lanes as its resource; one job
+# more than the lanes, so that the exe's second build (two processors and no lane, tests/exe)
+# leaves one lane idle while it runs, not two.
 status=0
-for i in "${!presets[@]}"; do
-  preset_status=0
-  wait "${pids[$i]}" || preset_status=$?
-  [ $preset_status -eq 0 ] || status=$preset_status
-  echo "== ${presets[$i]}: $([ $preset_status -eq 0 ] && echo passed || echo "FAILED ($preset_status)")" \
-    "(build/${presets[$i]}/ctest.log)"
+(cd "$QUEUE" && ctest -j "$((lanes + 1))" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
+  --no-tests=error --timeout 300 "$@") 2>&1 | split_by_preset || status=$?
+# A preset failed when an entry of its failed, or when ctest failed and no entry did.
+failed=()
+for preset in "${presets[@]}"; do
+  grep -qE $'^\t *[0-9]+ - ' "$ROOT/build/$preset/ctest.log" && failed+=("$preset")
+done
+for preset in "${presets[@]}"; do
+  if [[ " ${failed[*]} " == *" $preset "* ]]; then
+    result=FAILED
+  elif [ $status -ne 0 ] && [ ${#failed[@]} -eq 0 ]; then
+    result="FAILED (ctest: $status)"
+  else
+    result=passed
+  fi
+  echo "== $preset: $result (build/$preset/ctest.log)"
 done
 exit $status
