@@ -9,7 +9,7 @@ namespace fixture {
 
 class HelperProcess {
 public:
-    // Starts <folder of this program>\<exe> <args> and waits for its first line, up to
+    // Starts <folder of this program>\<exe> <args> (both UTF-8) and waits for its first line, up to
     // kReadyTimeoutMs; the running test fails, naming the helper, when none comes.
     HelperProcess(const std::string& exe, const std::string& args);
     // Closes the helper's input, waits up to 5 s for it to exit, then ends it.
