@@ -192,9 +192,16 @@ public:
     std::string Run(const std::string& test, DWORD& exitCode) const {
         std::wstring command =
             L"\"" + Exe() + L"\" --gtest_filter=" + ui::Utf8ToWide(test) + L" --gtest_output=xml:\"" + Report() + L"\"";
+        // The copy's own output would read as this run's; its report says all.
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const winsys::unique_handle discard(
+            ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
         STARTUPINFOW startup{sizeof startup};
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = startup.hStdError = discard.get();
         PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &startup,
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.c_str(), &startup,
                               &info))
             return "could not start the copy, error " + std::to_string(::GetLastError());
         const winsys::unique_handle process(info.hProcess), thread(info.hThread);
