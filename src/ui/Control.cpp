@@ -164,13 +164,14 @@ void TWinControl::TieToControl() {
     throw EComponentError("ウィンドウを部品に結び付けられません");
 }
 
-void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
+void TWinControl::CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD style, DWORD exStyle,
+                                  HWND parentWnd) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (!::GetClassInfoExW(instance, className, &wc)) {
         // Every windowed control takes double-clicks; HandleMouse makes presses of them.
-        wc.style = CS_DBLCLKS;
+        wc.style = CS_DBLCLKS | classStyle;
         wc.lpfnWndProc = OwnWindowProc;
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
