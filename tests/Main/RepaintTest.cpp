@@ -70,6 +70,7 @@ std::string Difference(const std::vector<DWORD>& seen, const std::vector<DWORD>&
 TEST_F(RepaintTest, AfterEachResizeTheScreenShowsAFreshPaint) {
     WaitForTree();
     HWND wnd = form().Handle();
+    // At the screen's top left and above the other windows, so that all of it shows at each size.
     ::SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
     const struct { int width, height; } sizes[] = {{900, 600}, {700, 520}, {640, 480}, {820, 560}};
     for (const auto& size : sizes) {
