@@ -247,8 +247,8 @@ void TMainForm::FormKeyDown(TObject*, WORD& Key, TShiftState) {
 }
 
 void TMainForm::Tutorial1Click(TObject*) {
-    const std::string guide = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm";
-    winsys::ShellExecuteA(Handle(), "open", guide, SW_SHOW);
+    const std::wstring guide = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"tutor.htm";
+    winsys::ShellExecuteW(Handle(), L"open", guide, SW_SHOW);
 }
 
 // ---------------------------------------------------------------- the window tree

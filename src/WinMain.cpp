@@ -3,7 +3,7 @@
 #include <exception>
 
 // COM is initialized once for the thread's life, as a single-threaded apartment, before any
-// window: the usage guide's ShellExecuteA may hand the file to shell extensions that need one.
+// window: the usage guide's ShellExecuteW may hand the file to shell extensions that need one.
 // It is closed as the last thing, after the main loop has ended and the main window is gone.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const auto com = winsys::CoInitializeEx(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

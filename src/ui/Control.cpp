@@ -11,17 +11,11 @@
 namespace ui {
 
 namespace {
-// The property that ties a window to its control. Its name carries the process id, so that no
-// other copy of the program, and no window that copies a generic name, carries this one.
-const wchar_t* ControlProp() {
-    static const std::wstring name = [] {
-        std::wstring text = L"ui.TWinControl.";
-        const DWORD id = ::GetCurrentProcessId();
-        for (int shift = 28; shift >= 0; shift -= 4) text += L"0123456789ABCDEF"[(id >> shift) & 0xF];
-        return text;
-    }();
-    return name.c_str();
-}
+// The property that ties a window to its control. Its name is the same in every process, so
+// every run shares one global atom for it, a run that ends without removing its properties
+// included. That is safe because FromHandle reads the property only from a window of the
+// calling thread: another process's window that carries the name never leads to a control.
+constexpr const wchar_t* kControlProp = L"Corvane.TWinControl";
 }  // namespace
 
 // ---------------------------------------------------------------- TControl
@@ -137,14 +131,14 @@ TWinControl::~TWinControl() {
     if (!handle_) return;
     if (systemProc_) ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
     ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
-    ::RemovePropW(handle_.get(), ControlProp());
+    ::RemovePropW(handle_.get(), kControlProp);
 }
 
 // Any process may set any property on a window of another, so a property is read only from a
 // window that this thread created (GetWindowThreadProcessId gives 0 for a handle of none).
 TWinControl* TWinControl::FromHandle(HWND wnd) {
     if (!wnd || ::GetWindowThreadProcessId(wnd, nullptr) != ::GetCurrentThreadId()) return nullptr;
-    return static_cast<TWinControl*>(::GetPropW(wnd, ControlProp()));
+    return static_cast<TWinControl*>(::GetPropW(wnd, kControlProp));
 }
 
 // Read from the children themselves: GetPropW asks the window server, once per notification.
@@ -159,18 +153,19 @@ TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
 // programs that leak atoms fill it). The window just made is then destroyed here, so that the
 // destructor finds no window.
 void TWinControl::TieToControl() {
-    if (::SetPropW(handle_.get(), ControlProp(), this)) return;
+    if (::SetPropW(handle_.get(), kControlProp, this)) return;
     handle_.reset();
     throw EComponentError("ウィンドウを部品に結び付けられません");
 }
 
-void TWinControl::CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd) {
+void TWinControl::CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD style, DWORD exStyle,
+                                  HWND parentWnd) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (!::GetClassInfoExW(instance, className, &wc)) {
         // Every windowed control takes double-clicks; HandleMouse makes presses of them.
-        wc.style = CS_DBLCLKS;
+        wc.style = CS_DBLCLKS | classStyle;
         wc.lpfnWndProc = OwnWindowProc;
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));

@@ -135,8 +135,10 @@ protected:
     friend class TControl;
     friend class TGraphicControl;
     virtual void PaintBackground(HDC dc);
-    // Windows of our own classes: registered on first use, with the shared window procedure.
-    void CreateOwnWindow(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentWnd);
+    // Windows of our own classes: registered on first use, with the shared window procedure and
+    // classStyle besides CS_DBLCLKS. A class is registered once, so each class name always comes
+    // with the same classStyle.
+    void CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD style, DWORD exStyle, HWND parentWnd);
     // Windows of the system's classes, subclassed so that their messages reach WndProc.
     void CreateSystemWindow(const wchar_t* className, DWORD style, DWORD exStyle);
 

@@ -6,7 +6,10 @@ namespace ui {
 // ---------------------------------------------------------------- TPanel
 
 TPanel::TPanel(TWinControl* parent, std::wstring name) : TWinControl(parent, std::move(name)) {
-    CreateOwnWindow(L"TPanel", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, parent->Handle());
+    // A panel's edge and centred caption follow its size, and Windows repaints a resized window
+    // whole only when its class says CS_HREDRAW | CS_VREDRAW (else just the part it uncovered).
+    CreateOwnWindow(L"TPanel", CS_HREDRAW | CS_VREDRAW, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0,
+                    parent->Handle());
 }
 
 RECT TPanel::AlignRect() const {

@@ -16,7 +16,8 @@ TForm::TForm(const wchar_t* className, std::wstring name, DWORD style, DWORD exS
     : TWinControl(nullptr, std::move(name)) {
     SetVisible(false);
     HWND owner = Application->MainForm ? Application->MainForm->Handle() : nullptr;
-    CreateOwnWindow(className, style, exStyle, owner);
+    // A form draws nothing from its size: its drawn children repaint where their bounds change.
+    CreateOwnWindow(className, 0, style, exStyle, owner);
 }
 
 TForm* TForm::FromWindow(HWND wnd) {

@@ -1,4 +1,5 @@
 #include "winsys/WinSys.h"
+#include <algorithm>
 #include <bit>
 
 namespace winsys {
@@ -92,29 +93,32 @@ unique_hpen CreatePen(int style, int width, COLORREF color) { return unique_hpen
 void SetROP2(HDC dc, int mode) { ::SetROP2(dc, mode); }
 decltype(&::Polyline) SystemPolyline = ::Polyline;
 
-std::string GetModuleFileNameA() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
-std::string ExtractFilePath(const std::string& path, UINT codePage) {
-    size_t cut = 0;
-    for (size_t i = 0; i < path.size(); ++i) {
-        const auto byte = static_cast<BYTE>(path[i]);
-        if (::IsDBCSLeadByteEx(codePage, byte) && i + 1 < path.size()) {
-            ++i;
-        } else if (byte == '\\' || byte == ':') {
-            cut = i + 1;
+// A path that fills the buffer may have been cut: GetModuleFileNameW then returns the buffer's
+// size (with ERROR_INSUFFICIENT_BUFFER from Vista on; XP leaves the path unterminated), so the
+// buffer grows until the path fits with room to spare.
+std::wstring GetModuleFileNameW(DWORD firstSize) {
+    std::wstring path(std::max<DWORD>(firstSize, 1), L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(path.size());
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), size);
+        if (length == 0) return {};
+        if (length < size) {
+            path.resize(length);
+            return path;
         }
+        path.resize(size * 2);
     }
-    return path.substr(0, cut);
 }
 
-decltype(&::ShellExecuteA) SystemShellExecuteA = ::ShellExecuteA;
+std::wstring ExtractFilePath(const std::wstring& path) {
+    const size_t last = path.find_last_of(L"\\:");
+    return last == std::wstring::npos ? std::wstring() : path.substr(0, last + 1);
+}
 
-void ShellExecuteA(HWND owner, const char* verb, const std::string& file, int showCommand) {
-    SystemShellExecuteA(owner, verb, file.c_str(), nullptr, nullptr, showCommand);
+decltype(&::ShellExecuteW) SystemShellExecuteW = ::ShellExecuteW;
+
+void ShellExecuteW(HWND owner, const wchar_t* verb, const std::wstring& file, int showCommand) {
+    SystemShellExecuteW(owner, verb, file.c_str(), nullptr, nullptr, showCommand);
 }
 
 }  // namespace winsys

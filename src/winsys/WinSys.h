@@ -66,15 +66,15 @@ void Polyline(HDC dc, const POINT (&points)[N]) {
     SystemPolyline(dc, points, static_cast<int>(N));
 }
 
-// The full path of the running program's file, in the ANSI code page.
-std::string GetModuleFileNameA();
-// The folder part of a path, up to and including its last "\" or ":"; a "\" that is the
-// second byte of a double-byte character of the code page is not a separator.
-std::string ExtractFilePath(const std::string& path, UINT codePage = CP_ACP);
-// The shell's ShellExecuteA; tests put a call in its place that looks at the calling thread.
-extern decltype(&::ShellExecuteA) SystemShellExecuteA;
+// The full path of the running program's file, of any length; "" when it cannot be read. The
+// first read takes a buffer of firstSize characters.
+std::wstring GetModuleFileNameW(DWORD firstSize = MAX_PATH);
+// The folder part of a path, up to and including its last "\" or ":"; "" for a bare name.
+std::wstring ExtractFilePath(const std::wstring& path);
+// The shell's ShellExecuteW; tests put a call in its place that looks at the calling thread.
+extern decltype(&::ShellExecuteW) SystemShellExecuteW;
 // The shell may hand the file to shell extensions that COM activates: the calling thread must
 // have initialized COM, as a single-threaded apartment (CoInitializeEx).
-void ShellExecuteA(HWND owner, const char* verb, const std::string& file, int showCommand);
+void ShellExecuteW(HWND owner, const wchar_t* verb, const std::wstring& file, int showCommand);
 
 }  // namespace winsys

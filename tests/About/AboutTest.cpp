@@ -266,8 +266,9 @@ HINSTANCE WINAPI ShellExecuteNoted(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR 
 }
 
 TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
-    const std::string guide = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm";
-    ASSERT_EQ(::GetFileAttributesA(guide.c_str()), INVALID_FILE_ATTRIBUTES) << guide << " must not exist";
+    const std::wstring guide = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"tutor.htm";
+    ASSERT_EQ(::GetFileAttributesW(guide.c_str()), INVALID_FILE_ATTRIBUTES)
+        << ui::WideToUtf8(guide) << " must not exist";
     HWND main = form().Handle();
     ASSERT_EQ(::GetForegroundWindow(), main);
     const auto before = VisibleWindowsOfThisProcess();

@@ -1,13 +1,18 @@
 // The program's start and end: wWinMain run in-process, the usage guide opened from the
-// program's own message loop, and the shell call watched in place of the shell.
+// program's own message loop, and the shell call watched in place of the shell; the guide also
+// from a copy of this program in a folder whose name the ANSI code page cannot spell.
 #include "Main.h"
 #include "support/ModalScript.h"
+#include "ui/Types.h"
+#include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <imm.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,14 +43,14 @@ std::string Show(const Apartment& a) {
 
 // What the shell was asked, and the apartment of the thread that asked, at that moment.
 struct ShellCall {
-    std::string verb, file;
+    std::wstring verb, file;
     Apartment apartment;
 };
 std::vector<ShellCall> shellCalls;
 
 // Answers as the shell does for a missing file.
-HINSTANCE WINAPI RecordShellCall(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
-    shellCalls.push_back({verb ? verb : "", file ? file : "", ThisThreadsApartment()});
+HINSTANCE WINAPI RecordShellCall(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    shellCalls.push_back({verb ? verb : L"", file ? file : L"", ThisThreadsApartment()});
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
 }
 
@@ -53,9 +58,9 @@ class ShellWatched {
 public:
     ShellWatched() {
         shellCalls.clear();
-        winsys::SystemShellExecuteA = RecordShellCall;
+        winsys::SystemShellExecuteW = RecordShellCall;
     }
-    ~ShellWatched() { winsys::SystemShellExecuteA = ::ShellExecuteA; }
+    ~ShellWatched() { winsys::SystemShellExecuteW = ::ShellExecuteW; }
 };
 
 bool MainWindowShown() { return MainForm && ::IsWindowVisible(MainForm->Handle()); }
@@ -112,7 +117,15 @@ ProgramRun RunProgramOpeningTheGuide() {
     return run;
 }
 
-// The shell extensions that ShellExecuteA may hand the guide to need COM, as a single-threaded
+// Where the guide lies: beside this program's file, read here apart from the program's own read,
+// with a buffer that holds the longest path Windows takes.
+std::wstring GuideBesideThisProgram() {
+    std::wstring path(32768, L'\0');
+    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    return path.substr(0, path.rfind(L'\\') + 1) + L"tutor.htm";
+}
+
+// The shell extensions that ShellExecuteW may hand the guide to need COM, as a single-threaded
 // apartment, on the calling thread; COM is closed once the program's loop has ended.
 TEST(ProgramStartTest, TheGuideOpensInASingleThreadedApartmentThatTheEndCloses) {
     const ShellWatched watched;
@@ -122,11 +135,124 @@ TEST(ProgramStartTest, TheGuideOpensInASingleThreadedApartmentThatTheEndCloses) 
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.scriptDone);
     ASSERT_EQ(shellCalls.size(), 1u) << "the guide was opened once from the menu";
-    EXPECT_EQ(shellCalls[0].verb, "open");
-    EXPECT_EQ(shellCalls[0].file, winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm");
+    EXPECT_EQ(shellCalls[0].verb, L"open");
+    EXPECT_EQ(ui::WideToUtf8(shellCalls[0].file), ui::WideToUtf8(GuideBesideThisProgram()));
     EXPECT_TRUE(SingleThreaded(shellCalls[0].apartment))
         << Show(shellCalls[0].apartment) << " while the shell was asked to open the guide";
     EXPECT_EQ(Show(run.after), notInitialized) << "after the program's end";
+}
+
+// ---------------------------------------------------------------- the guide from any folder
+
+// Folder names of characters that one ANSI code page or another lacks: code page 932 has no
+// "ü", code page 1252 no Japanese.
+constexpr const wchar_t* kFolderNames[] = {L"M\u00FCller", L"\u8868\u793A\u30D5\u30A9\u30EB\u30C0"};
+
+bool CodePageSpells(const std::wstring& text) {
+    BOOL usedDefault = FALSE;
+    const int bytes =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0, nullptr, &usedDefault);
+    return bytes > 0 && !usedDefault;
+}
+
+bool WriteWholeFile(const std::wstring& path, const std::string& text) {
+    const winsys::unique_handle file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file.get() != INVALID_HANDLE_VALUE &&
+           ::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+    const winsys::unique_handle file(
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return {};
+    std::string text;
+    char chunk[4096];
+    for (DWORD got = 0; ::ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0;) text.append(chunk, got);
+    return text;
+}
+
+// A copy of this test program with a guide beside it, in <temp>\corvane.<pid>\<name>\, removed
+// again with its folders; the copy reports its tests in <temp>\corvane.<pid>\report.xml, a
+// folder that any code page spells.
+class CopyInFolder {
+public:
+    explicit CopyInFolder(const std::wstring& name) {
+        wchar_t temp[MAX_PATH + 1] = {};
+        ::GetTempPathW(MAX_PATH + 1, temp);
+        base_ = std::wstring(temp) + L"corvane." + std::to_wstring(::GetCurrentProcessId()) + L"\\";
+        folder_ = base_ + name + L"\\";
+        ::CreateDirectoryW(base_.c_str(), nullptr);
+        ::CreateDirectoryW(folder_.c_str(), nullptr);
+        ready_ = ::CopyFileW(winsys::GetModuleFileNameW().c_str(), Exe().c_str(), FALSE) &&
+                 WriteWholeFile(Guide(), "<html><body>guide</body></html>\n");
+    }
+    ~CopyInFolder() {
+        for (const std::wstring& file : {Exe(), Guide(), Report()}) ::DeleteFileW(file.c_str());
+        ::RemoveDirectoryW(folder_.c_str());
+        ::RemoveDirectoryW(base_.c_str());
+    }
+    CopyInFolder(const CopyInFolder&) = delete;
+    CopyInFolder& operator=(const CopyInFolder&) = delete;
+
+    bool Ready() const { return ready_; }
+    std::wstring Exe() const { return folder_ + L"test_about.exe"; }
+    std::wstring Guide() const { return folder_ + L"tutor.htm"; }
+    std::wstring Report() const { return base_ + L"report.xml"; }
+
+    // Runs the copy with one test of its own, in the copy's folder; its exit code, or a fault.
+    std::string Run(const std::string& test, DWORD& exitCode) const {
+        std::wstring command =
+            L"\"" + Exe() + L"\" --gtest_filter=" + ui::Utf8ToWide(test) + L" --gtest_output=xml:\"" + Report() + L"\"";
+        // The copy's own output would read as this run's; its report says all.
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const winsys::unique_handle discard(
+            ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+        STARTUPINFOW startup{sizeof startup};
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = startup.hStdError = discard.get();
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.c_str(), &startup,
+                              &info))
+            return "could not start the copy, error " + std::to_string(::GetLastError());
+        const winsys::unique_handle process(info.hProcess), thread(info.hThread);
+        if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.get(), 1);
+            return "the copy did not end within 60 s";
+        }
+        ::GetExitCodeProcess(process.get(), &exitCode);
+        return {};
+    }
+
+private:
+    std::wstring base_, folder_;
+    bool ready_ = false;
+};
+
+// The program's own file lies in a folder whose name the ANSI code page cannot spell, and the
+// shell is still asked for the guide that lies beside it: the copy's run of the test above
+// compares the shell's file with the one beside the copy, which exists.
+TEST(GuideFolderTest, TheGuideOpensFromAFolderThatTheCodePageCannotSpell) {
+    ASSERT_TRUE(std::any_of(std::begin(kFolderNames), std::end(kFolderNames),
+                            [](const wchar_t* name) { return !CodePageSpells(name); }))
+        << "code page " << ::GetACP() << " spells every folder name, so the test would show nothing";
+    for (const wchar_t* name : kFolderNames) {
+        SCOPED_TRACE(ui::WideToUtf8(name) + (CodePageSpells(name) ? "" : ", which the code page cannot spell"));
+        const CopyInFolder copy(name);
+        ASSERT_TRUE(copy.Ready()) << "could not copy the program with its guide to " << ui::WideToUtf8(copy.Exe());
+        ASSERT_NE(::GetFileAttributesW(copy.Guide().c_str()), INVALID_FILE_ATTRIBUTES);
+        DWORD exitCode = 1;
+        const std::string fault =
+            copy.Run("ProgramStartTest.TheGuideOpensInASingleThreadedApartmentThatTheEndCloses", exitCode);
+        ASSERT_EQ(fault, "");
+        const std::string report = ReadWholeFile(copy.Report());
+        // The report's first suite count is the whole run's: one test, none failed.
+        EXPECT_NE(report.find("tests=\"1\" failures=\"0\""), std::string::npos) << report;
+        EXPECT_EQ(exitCode, 0u) << report;
+    }
 }
 
 }  // namespace

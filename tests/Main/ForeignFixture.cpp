@@ -2,10 +2,16 @@
 // program in the screen's bottom-right corner (clear of the top left of a centred one), and
 // along the bottom left of the screen one window per pair that carries the named property with
 // the given value. Prints the main window's handle, its grip's, and each window's, in hex, and
-// runs until its stdin is closed.
+// runs until its stdin is closed. The windows with the properties belong to a thread of their
+// own: the program's property has the same name in every process, and its main window's thread
+// reads it only from that thread's own windows, so it leaves them out as it would another
+// process's.
 #include "Main.h"
 #include "support/FixtureProgram.h"
 #include <cstdlib>
+#include <future>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -25,16 +31,29 @@ int main(int argc, char** argv) {
 
     fixture::RegisterPlainClass(kClass);
     std::string ready = fixture::HexText(MainForm->Handle()) + " " + fixture::HexText(MainForm->pnlWaitBar.Handle());
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const int n = i / 2;
-        HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "foreign", WS_POPUP | WS_VISIBLE, 20 + n * 120, 880, 100,
-                                     60, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        ::SetPropA(wnd, argv[i], reinterpret_cast<HANDLE>(std::strtoull(argv[i + 1], nullptr, 16)));
-        ready += " " + fixture::HexText(wnd);
-    }
+    std::promise<std::string> made;
+    DWORD ownerId = 0;
+    std::thread owner([&made, &ownerId, argc, argv] {
+        ownerId = ::GetCurrentThreadId();
+        std::string handles;
+        for (int i = 1; i + 1 < argc; i += 2) {
+            const int n = i / 2;
+            HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "foreign", WS_POPUP | WS_VISIBLE, 20 + n * 120, 880,
+                                         100, 60, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+            ::SetPropA(wnd, argv[i], reinterpret_cast<HANDLE>(std::strtoull(argv[i + 1], nullptr, 16)));
+            handles += " " + fixture::HexText(wnd);
+        }
+        made.set_value(handles);
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
+    });
+    ready += made.get_future().get();
     fixture::WhenStdinCloses([] { ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0); });
     fixture::SayReady(ready);
     Application->Run();
+    // The thread's windows go as it ends.
+    ::PostThreadMessageA(ownerId, WM_QUIT, 0, 0);
+    owner.join();
     delete MainForm;
     return 0;
 }

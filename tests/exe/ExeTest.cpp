@@ -19,11 +19,8 @@
 
 namespace {
 
-std::string ExePath() { return winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "..\\Corvane.exe"; }
-std::wstring ExePathW() {
-    const std::string path = ExePath();
-    return std::wstring(path.begin(), path.end());  // the build folders' paths are ASCII
-}
+std::wstring ExePathW() { return winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"..\\Corvane.exe"; }
+std::string ExePath() { return ui::WideToUtf8(ExePathW()); }  // the build folders' paths are ASCII
 
 constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
 

@@ -1,4 +1,5 @@
 #include "support/HelperProcess.h"
+#include "ui/Types.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ HelperProcess::HelperProcess(const std::string& exe, const std::string& args, st
     ::SetHandleInformation(stdinWrite_.get(), HANDLE_FLAG_INHERIT, 0);
     ::SetHandleInformation(stdoutRead_.get(), HANDLE_FLAG_INHERIT, 0);
 
-    STARTUPINFOA startup{sizeof startup};
+    STARTUPINFOW startup{sizeof startup};
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = stdinRead.get();
     startup.hStdOutput = stdoutWrite.get();
@@ -22,10 +23,11 @@ HelperProcess::HelperProcess(const std::string& exe, const std::string& args, st
         startup.dwFlags |= STARTF_USESHOWWINDOW;
         startup.wShowWindow = *showCommand;
     }
-    std::string command = "\"" + winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + exe + "\" " + args;
+    std::wstring command = L"\"" + winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + ui::Utf8ToWide(exe) +
+                           L"\" " + ui::Utf8ToWide(args);
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        ADD_FAILURE() << "could not start " << command << ", error " << ::GetLastError();
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        ADD_FAILURE() << "could not start " << ui::WideToUtf8(command) << ", error " << ::GetLastError();
         return;
     }
     process_.reset(info.hProcess);

@@ -10,7 +10,7 @@ namespace fixture {
 
 class HelperProcess {
 public:
-    // Starts <folder of this program>\<exe> <args> and waits for its first line, up to
+    // Starts <folder of this program>\<exe> <args> (both UTF-8) and waits for its first line, up to
     // kReadyTimeoutMs; the running test fails, naming the helper, when none comes. A show
     // command given is handed to the helper in its STARTUPINFO (STARTF_USESHOWWINDOW).
     HelperProcess(const std::string& exe, const std::string& args, std::optional<WORD> showCommand = std::nullopt);

@@ -55,7 +55,7 @@ TEST_F(TieTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
     ASSERT_FALSE(name.empty()) << "the form carries no control property";
     HANDLE formControl = ::RemovePropW(form->Handle(), name.c_str());
     HANDLE panelControl = ::RemovePropW(classRegistered.Handle(), name.c_str());
-    ASSERT_EQ(::GlobalFindAtomW(name.c_str()), 0) << "another window of this process still carries the property";
+    ASSERT_EQ(::GlobalFindAtomW(name.c_str()), 0) << "another window still carries the property";
 
     const auto cases = Creations(*form);
     {

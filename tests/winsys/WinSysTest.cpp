@@ -1,4 +1,5 @@
-// The window-system layer: text reads, exceptions out of enumerations, and folder parts of paths.
+// The window-system layer: text reads, exceptions out of enumerations, the program's own path
+// and folder parts of paths.
 #include "support/CutTexts.h"
 #include "support/HelperProcess.h"
 #include "support/TestWindow.h"
@@ -145,28 +146,38 @@ TEST(EnumerationErrorTest, ExceptionStopsTheTopLevelEnumeration) {
     EXPECT_GT(full.seen.size(), visits.seen.size());
 }
 
-// ---------------------------------------------------------------- folder part of a path
+// ---------------------------------------------------------------- the program's path
 
 TEST(ExtractFilePathTest, CutsAfterTheLastSeparator) {
-    ASSERT_EQ(::GetACP(), 932u);
     const struct {
-        const char* path;
-        UINT codePage;
-        const char* expected;
+        const wchar_t* path;
+        const wchar_t* expected;
     } cases[] = {
-        {"C:\\Tools\\Corvane\\Corvane.exe", CP_ACP, "C:\\Tools\\Corvane\\"},
-        {"C:\\Corvane.exe", CP_ACP, "C:\\"},
-        {"C:\\\x95\x5C\\Corvane.exe", CP_ACP, "C:\\\x95\x5C\\"},  // 表
-        {"C:\\Tools\\\x95\x5C", CP_ACP, "C:\\Tools\\"},
-        {"C:\\Tools\\\x95\x5C", 932, "C:\\Tools\\"},
-        {"C:\\Tools\\\x95\x5C", 1252, "C:\\Tools\\\x95\x5C"},  // no double-byte characters there
-        {"C:\\Tools\\\x95", CP_ACP, "C:\\Tools\\"},  // a lead byte at the end stays in the name
-        {"Corvane.exe", CP_ACP, ""},
-        {"C:Corvane.exe", CP_ACP, "C:"},
-        {"", CP_ACP, ""},
+        {L"C:\\Tools\\Corvane\\Corvane.exe", L"C:\\Tools\\Corvane\\"},
+        {L"C:\\Corvane.exe", L"C:\\"},
+        {L"C:\\\u8868\\Corvane.exe", L"C:\\\u8868\\"},  // 表, whose second byte in code page 932 is "\"
+        {L"C:\\Tools\\\u8868", L"C:\\Tools\\"},
+        {L"C:\\M\u00FCller\\Corvane.exe", L"C:\\M\u00FCller\\"},
+        {L"\\\\?\\C:\\Tools\\Corvane.exe", L"\\\\?\\C:\\Tools\\"},
+        {L"\\\\server\\share\\Corvane.exe", L"\\\\server\\share\\"},
+        {L"Corvane.exe", L""},
+        {L"C:Corvane.exe", L"C:"},
+        {L"", L""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(winsys::ExtractFilePath(c.path, c.codePage), c.expected) << c.path << " in " << c.codePage;
+        EXPECT_EQ(winsys::ExtractFilePath(c.path), c.expected) << testing::PrintToString(std::wstring(c.path));
+}
+
+// A first buffer too small for the path, down to one character (which holds only the
+// terminator), still gives the whole path.
+TEST(GetModuleFileNameTest, GrowsTheBufferUntilThePathFits) {
+    wchar_t reference[MAX_PATH + 1] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, reference, MAX_PATH + 1);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH)) << "the test's own path must fit one MAX_PATH buffer";
+    const DWORD firstSizes[] = {0, 1, 2, length - 1, length, length + 1, MAX_PATH};
+    for (DWORD first : firstSizes)
+        EXPECT_EQ(winsys::GetModuleFileNameW(first), reference) << "first buffer of " << first << " characters";
 }
 
 }  // namespace

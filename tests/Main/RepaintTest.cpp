@@ -1,0 +1,91 @@
+// What the main window shows on the screen after it is resized: the same as a fresh paint of it.
+#include "support/Canvas.h"
+#include "support/Enumerate.h"
+#include "support/MainFormFixture.h"
+#include "support/Pump.h"
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using RepaintTest = fixture::MainFormFixture;
+
+// Whether the window or any window inside it still waits to be painted.
+bool WaitsForPaint(HWND top) {
+    bool waits = ::GetUpdateRect(top, nullptr, FALSE) != FALSE;
+    fixture::VisitChildWindows(top, [&waits](HWND wnd) {
+        waits = waits || ::GetUpdateRect(wnd, nullptr, FALSE) != FALSE;
+        return !waits;
+    });
+    return waits;
+}
+
+// The window's area of the screen.
+std::vector<DWORD> ScreenOf(const RECT& area) {
+    fixture::Canvas canvas(area.right - area.left, area.bottom - area.top, RGB(0, 0, 0));
+    canvas.CopyFrom(nullptr, area);
+    return canvas.Pixels();
+}
+
+// The window's area of the screen once the window has painted all it was asked to. Wine puts
+// what was drawn on the screen while the thread waits for messages, so the look is taken again
+// after the thread has waited a while, until two looks agree.
+std::vector<DWORD> PaintedScreenOf(HWND wnd, const RECT& area) {
+    fixture::PumpUntilIdle();
+    EXPECT_TRUE(fixture::PumpUntil([wnd] { return !WaitsForPaint(wnd); }, 5000))
+        << "the window still waits to be painted after 5 s";
+    std::vector<DWORD> look = ScreenOf(area), previous;
+    DWORD lookedAt = ::GetTickCount();
+    const bool settled = fixture::PumpUntil(
+        [&] {
+            if (::GetTickCount() - lookedAt < 100) return false;
+            previous = std::move(look);
+            look = ScreenOf(area);
+            lookedAt = ::GetTickCount();
+            return look == previous;
+        },
+        5000);
+    EXPECT_TRUE(settled) << "no two looks of the screen 100 ms apart agreed within 5 s";
+    return look;
+}
+
+// How many pixels differ, and where the first one is, in the window's coordinates.
+std::string Difference(const std::vector<DWORD>& seen, const std::vector<DWORD>& fresh, int width) {
+    int count = 0;
+    std::ostringstream first;
+    for (size_t i = 0; i < seen.size() && i < fresh.size(); ++i) {
+        if (seen[i] == fresh[i]) continue;
+        if (count++ == 0)
+            first << " (the first at " << i % width << ", " << i / width << ": " << std::hex << seen[i]
+                  << " on the screen, " << fresh[i] << " freshly painted)";
+    }
+    if (count == 0) return "";
+    return std::to_string(count) + " pixels differ" + first.str();
+}
+
+// Made wider and then narrower, in width and height, the window shows after each resize what
+// it shows when all of it, frame and children, is painted afresh: no part keeps what it drew
+// at its former size (a panel's edge, a centred caption).
+TEST_F(RepaintTest, AfterEachResizeTheScreenShowsAFreshPaint) {
+    WaitForTree();
+    HWND wnd = form().Handle();
+    // At the screen's top left and above the other windows, so that all of it shows at each size.
+    ::SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    const struct { int width, height; } sizes[] = {{900, 600}, {700, 520}, {640, 480}, {820, 560}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << "resized to " << size.width << " x " << size.height);
+        ::SetWindowPos(wnd, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
+        RECT area{};
+        ::GetWindowRect(wnd, &area);
+        ASSERT_EQ(area.right - area.left, size.width);
+        ASSERT_LE(area.right, ::GetSystemMetrics(SM_CXSCREEN)) << "the window must lie on the screen";
+        ASSERT_LE(area.bottom, ::GetSystemMetrics(SM_CYSCREEN)) << "the window must lie on the screen";
+        const std::vector<DWORD> seen = PaintedScreenOf(wnd, area);
+        ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const std::vector<DWORD> fresh = PaintedScreenOf(wnd, area);
+        EXPECT_EQ(Difference(seen, fresh, size.width), "");
+    }
+}
+
+}  // namespace
