@@ -259,8 +259,9 @@ std::set<HWND> VisibleWindowsOfThisProcess() {
 // The shell's answer to the last call made through ShellExecuteNoted; -1 before one.
 int shellAnswer = -1;
 
-HINSTANCE WINAPI ShellExecuteNoted(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show) {
-    HINSTANCE answer = ::ShellExecuteA(owner, verb, file, parameters, folder, show);
+HINSTANCE WINAPI ShellExecuteNoted(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
+                                   INT show) {
+    HINSTANCE answer = ::ShellExecuteW(owner, verb, file, parameters, folder, show);
     shellAnswer = static_cast<int>(reinterpret_cast<INT_PTR>(answer));
     return answer;
 }
@@ -280,7 +281,7 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     // answered, the command has returned and the loop has gone idle after it: a report the
     // program makes of the answer, at once or posted, has had its chance by then.
     shellAnswer = -1;
-    winsys::SystemShellExecuteA = ShellExecuteNoted;
+    winsys::SystemShellExecuteW = ShellExecuteNoted;
     std::set<HWND> strays;
     bool idleAfterCommand = false;
     ModalScript watch({[&] {
@@ -290,7 +291,7 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
                       }},
                       ShownDialogs);
     form().Tutorial1.OnClick(&form().Tutorial1);
-    winsys::SystemShellExecuteA = ::ShellExecuteA;
+    winsys::SystemShellExecuteW = ::ShellExecuteW;
     PumpUntilIdle();
     idleAfterCommand = true;
     EXPECT_TRUE(fixture::PumpUntil([&] { return watch.Done(); }, 5000))

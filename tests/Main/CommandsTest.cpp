@@ -282,9 +282,9 @@ std::vector<TForm*> ShownAbout() {
 }
 
 // Answers as the shell does for a file it opened (a value above 32), and records what it was asked.
-std::vector<std::pair<std::string, std::string>> shellCalls;
-HINSTANCE WINAPI RecordShellCall(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT) {
-    shellCalls.emplace_back(verb ? verb : "", file ? file : "");
+std::vector<std::pair<std::wstring, std::wstring>> shellCalls;
+HINSTANCE WINAPI RecordShellCall(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+    shellCalls.emplace_back(verb ? verb : L"", file ? file : L"");
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
 }
 
@@ -341,8 +341,8 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
          {},
          [](TMainForm&) {
              ASSERT_EQ(shellCalls.size(), 1u) << "the usage guide was not opened";
-             EXPECT_EQ(shellCalls[0].first, "open");
-             const std::string guide = winsys::ExtractFilePath(winsys::GetModuleFileNameA()) + "tutor.htm";
+             EXPECT_EQ(shellCalls[0].first, L"open");
+             const std::wstring guide = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"tutor.htm";
              EXPECT_EQ(shellCalls[0].second, guide);
          }},
         {help,
@@ -359,8 +359,8 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
          }},
     };
     struct ShellWatched {
-        ShellWatched() { winsys::SystemShellExecuteA = RecordShellCall; }
-        ~ShellWatched() { winsys::SystemShellExecuteA = ::ShellExecuteA; }
+        ShellWatched() { winsys::SystemShellExecuteW = RecordShellCall; }
+        ~ShellWatched() { winsys::SystemShellExecuteW = ::ShellExecuteW; }
     } shell;
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.item));
