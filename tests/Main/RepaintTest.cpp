@@ -72,19 +72,19 @@ TEST_F(RepaintTest, AfterEachResizeTheScreenShowsAFreshPaint) {
     HWND wnd = form().Handle();
     // At the screen's top left and above the other windows, so that all of it shows at each size.
     ::SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-    const struct { int width, height; } sizes[] = {{900, 600}, {700, 520}, {640, 480}, {820, 560}};
+    const SIZE sizes[] = {{900, 600}, {700, 520}, {640, 480}, {820, 560}};
     for (const auto& size : sizes) {
-        SCOPED_TRACE(testing::Message() << "resized to " << size.width << " x " << size.height);
-        ::SetWindowPos(wnd, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
+        SCOPED_TRACE(testing::Message() << "resized to " << size.cx << " x " << size.cy);
+        ::SetWindowPos(wnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
         RECT area{};
         ::GetWindowRect(wnd, &area);
-        ASSERT_EQ(area.right - area.left, size.width);
+        ASSERT_EQ(area.right - area.left, size.cx);
         ASSERT_LE(area.right, ::GetSystemMetrics(SM_CXSCREEN)) << "the window must lie on the screen";
         ASSERT_LE(area.bottom, ::GetSystemMetrics(SM_CYSCREEN)) << "the window must lie on the screen";
         const std::vector<DWORD> seen = PaintedScreenOf(wnd, area);
         ::RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         const std::vector<DWORD> fresh = PaintedScreenOf(wnd, area);
-        EXPECT_EQ(Difference(seen, fresh, size.width), "");
+        EXPECT_EQ(Difference(seen, fresh, size.cx), "");
     }
 }
 
