@@ -1,6 +1,5 @@
 #include "winsys/WinSys.h"
 #include <algorithm>
-#include <bit>
 
 namespace winsys {
 
@@ -75,10 +74,8 @@ std::optional<RECT> GetWindowRect(HWND wnd) {
 POINT LogicalToPhysicalPoint(HWND wnd, POINT pt) {
     using Convert = BOOL(WINAPI*)(HWND, LPPOINT);
     static const Convert convert = [] {
-        const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-        FARPROC found = ::GetProcAddress(user32, "LogicalToPhysicalPointForPerMonitorDPI");
-        if (!found) found = ::GetProcAddress(user32, "LogicalToPhysicalPoint");
-        return std::bit_cast<Convert>(found);
+        const auto perMonitor = SystemFunction<Convert>(L"user32.dll", "LogicalToPhysicalPointForPerMonitorDPI");
+        return perMonitor ? perMonitor : SystemFunction<Convert>(L"user32.dll", "LogicalToPhysicalPoint");
     }();
     // A point that cannot be converted stays as it is.
     POINT physical = pt;

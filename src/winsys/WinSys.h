@@ -44,6 +44,14 @@ extern decltype(&::GetCursorPos) SystemGetCursorPos;
 std::optional<POINT> GetCursorPos();
 HWND WindowFromPoint(POINT pt);
 
+// A function of a loaded system module, looked up at run time; null where this Windows lacks
+// it. GetProcAddress gives every function as FARPROC; void (*)() is the type that function
+// pointers are converted through.
+template <class Function>
+Function SystemFunction(const wchar_t* module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(module), name)));
+}
+
 // Outer rectangle in screen pixels; nothing when the handle names no window.
 std::optional<RECT> GetWindowRect(HWND wnd);
 // A point of this program's coordinates in the physical pixels of the screen, through the

@@ -4,7 +4,6 @@
 #pragma once
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
-#include <bit>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -69,8 +68,7 @@ private:
 // system gives it every rectangle in physical pixels. Looked up at run time.
 using SetThreadDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
 inline SetThreadDpiAwarenessContextFunction SetThreadDpiAwarenessContextOrNull() {
-    return std::bit_cast<SetThreadDpiAwarenessContextFunction>(
-        ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext"));
+    return winsys::SystemFunction<SetThreadDpiAwarenessContextFunction>(L"user32.dll", "SetThreadDpiAwarenessContext");
 }
 
 struct PhysicalRead {
