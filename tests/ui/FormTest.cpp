@@ -206,14 +206,17 @@ TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
         ::SetForegroundWindow(form->Handle());
         fixture::PumpUntilIdle();
         {
-            // The box is read and closed once a tick has come while it is open, or after 3 s.
+            // The box is read and closed once a tick has come while it is open, or after 10 s.
             ticksWhileOpen = 0;
             std::unique_ptr<fixture::ErrorBoxWatcher> watcher;
             std::thread gate([&] {
-                fixture::WaitFor([&] { return ticksWhileOpen > 0; }, 3000);
+                fixture::WaitFor([&] { return ticksWhileOpen > 0; }, 10000);
                 watcher = std::make_unique<fixture::ErrorBoxWatcher>();
             });
             c.event();
+            // On a busy machine the input may come after the helper's pumping: the loop runs on
+            // until the event has been handled, its box shown and closed inside it.
+            EXPECT_TRUE(fixture::PumpUntil([&] { return calls >= 1; }, 10000)) << "the event did not come";
             gate.join();
             watcher->Stop();
             EXPECT_EQ(watcher->caption, L"Bare");
@@ -223,6 +226,7 @@ TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
         ::SetForegroundWindow(form->Handle());
         fixture::PumpUntilIdle();
         c.event();
+        EXPECT_TRUE(fixture::PumpUntil([&] { return calls >= 2; }, 5000)) << "the second event did not come";
         EXPECT_EQ(calls, 2);
     }
 }
