@@ -66,11 +66,16 @@ void ExpectLabelDrawnOverLogo() {
     ::RedrawWindow(frmAbout->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     auto screen = winsys::GetDC(nullptr);
     const POINT origin = fixture::ClientToScreen(frmAbout->Handle(), 0, 0);
-    int text = 0;
-    for (int y = overlap.top; y < overlap.bottom; ++y)
-        for (int x = overlap.left; x < overlap.right; ++x)
-            if (::GetPixel(screen.get(), origin.x + x, origin.y + y) == ::GetSysColor(COLOR_WINDOWTEXT)) ++text;
-    EXPECT_GT(text, 0);
+    auto textPixels = [&] {
+        int text = 0;
+        for (int y = overlap.top; y < overlap.bottom; ++y)
+            for (int x = overlap.left; x < overlap.right; ++x)
+                if (::GetPixel(screen.get(), origin.x + x, origin.y + y) == ::GetSysColor(COLOR_WINDOWTEXT)) ++text;
+        return text;
+    };
+    // Under Wine the screen is the X server's, which draws what it is sent in its own time.
+    EXPECT_TRUE(fixture::WaitFor([&] { return textPixels() > 0; }, 3000))
+        << "no pixel of the label's text over the logo on the screen within 3 s";
 }
 
 class AboutTest : public fixture::MainFormFixture {
