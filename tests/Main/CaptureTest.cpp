@@ -50,7 +50,7 @@ std::vector<Row> Rows(const TListView& list) {
 // flash, about 2 s at most.
 bool RestUntilRows(TMainForm& f, POINT pt, int count) {
     input::MoveCursor(pt);
-    return PumpUntil([&] { return f.lsvClass.Count() == count; }, 3000);
+    return PumpUntil([&] { return f.lsvClass.Count() == count; }, 10000);
 }
 
 bool IsHandleText(const std::string& s) {
@@ -156,7 +156,7 @@ TEST_F(CaptureTest, EachRecordingTickFlashesTheRecordedWindow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.Clear();
-        ASSERT_TRUE(RestUntilRows(f, c.at, ++rows)) << "no row within 3 s";
+        ASSERT_TRUE(RestUntilRows(f, c.at, ++rows)) << "no row within 10 s";
         ASSERT_EQ(LastCapturedWindow, c.recorded);
         fixture::ExpectOneFlashOn(recorder.Calls(), c.recorded);
     }

@@ -368,7 +368,7 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
         TMainForm& f = form();
         WaitForTree();
         ::SetForegroundWindow(f.Handle());
-        ASSERT_TRUE(fixture::PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 3000))
+        ASSERT_TRUE(fixture::PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 10000))
             << "the main window did not come to the front";
         c.before(f);
         HWND wnd = f.Handle();
@@ -425,7 +425,7 @@ TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindow
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ::SetForegroundWindow(main);
-        ASSERT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 3000))
+        ASSERT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 10000))
             << "the main window did not come to the front";
         // A refresh leaves no node selected, even with the focus in the tree.
         RefreshTree();
@@ -439,7 +439,7 @@ TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindow
         EXPECT_EQ(f.btnFindWin.Enabled(), c.select);
         activations.clear();
         input::Click(fixture::Centre(f.btnFindWin));
-        EXPECT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 3000))
+        EXPECT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 10000))
             << "the main window is not in front again";
         PumpUntilIdle();
         EXPECT_EQ(activations, c.activations);

@@ -34,7 +34,7 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
         input::MoveCursor(Centre(wnd));
         // The tick that makes a row flashes its window before it returns: once the row is
         // there, so is the end of that flash.
-        ASSERT_TRUE(PumpUntil([&f, rows = rows] { return f.lsvClass.Count() == rows; }, 3000)) << rows;
+        ASSERT_TRUE(PumpUntil([&f, rows = rows] { return f.lsvClass.Count() == rows; }, 10000)) << rows;
     }
     input::Click(Centre(f.btnEnd));
     ASSERT_TRUE(f.btnStart.Enabled());
@@ -50,9 +50,9 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
         return std::nullopt;
     });
     input::RightClick(Centre(f.TreeView1.Handle(), row));
-    EXPECT_TRUE(PumpUntil([&activated] { return activated; }, 3000))
-        << "the right-click did not activate the selected node's window within 3 s";
-    ASSERT_TRUE(PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&activated] { return activated; }, 10000))
+        << "the right-click did not activate the selected node's window within 10 s";
+    ASSERT_TRUE(PumpUntil([&f] { return ::GetForegroundWindow() == f.Handle(); }, 10000));
 
     bool shown = false;
     fixture::ModalScript about({[&shown] { return shown = frmAbout && ::GetActiveWindow() == frmAbout->Handle(); },

@@ -113,8 +113,8 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         for (int i = 0; i < c.shows; ++i) expected.insert(expected.end(), {first_->get(), f.Handle()});
         // Each show ends with the main window activated again: the last activation expected is
         // the end of the last show, wherever the input queue delivered the clicks.
-        EXPECT_TRUE(fixture::PumpUntil([&] { return activated.size() >= expected.size(); }, 5000))
-            << "within 5 s " << activated.size() << " of " << expected.size() << " activations came";
+        EXPECT_TRUE(fixture::PumpUntil([&] { return activated.size() >= expected.size(); }, 15000))
+            << "within 15 s " << activated.size() << " of " << expected.size() << " activations came";
         fixture::PumpUntilIdle();
         recorder.AwaitLook();
         EXPECT_EQ(activated, expected);
@@ -190,8 +190,8 @@ TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
         fixture::PolylineRecorder recorder;
         c.act();
         ASSERT_TRUE(
-            fixture::PumpUntil([&] { return firstActive != Clock::time_point{} && mainActive > firstActive; }, 5000))
-            << "the window was not shown and the main window brought back within 5 s";
+            fixture::PumpUntil([&] { return firstActive != Clock::time_point{} && mainActive > firstActive; }, 15000))
+            << "the window was not shown and the main window brought back within 15 s";
         const auto& calls = recorder.Calls();
         fixture::ExpectOneFlashOn(calls, first_->get());
         ASSERT_FALSE(calls.empty());

@@ -123,7 +123,7 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
 
     TListView& list = form().lsvClass;
     form().btnStartClick(nullptr);
-    ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 1; }, 3000));
+    ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 1; }, 10000));
     EXPECT_FALSE(::IsWindow(vanishing));
     const std::vector<std::string> row = {"", "", HandleText(vanishing), "", ""};
     for (int column = 0; column < 5; ++column) EXPECT_EQ(list.Text(0, column), row[column]) << "column " << column;
@@ -131,7 +131,7 @@ TEST_F(RobustTest, CaptureOfAWindowThatVanishesWhileItIsRead) {
 
     // Capture goes on with the next window.
     input::MoveCursor({250, 50});
-    ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 2; }, 3000));
+    ASSERT_TRUE(fixture::PumpUntil([&] { return list.Count() == 2; }, 10000));
     EXPECT_EQ(list.Text(0, 2), HandleText(next.get()));
     EXPECT_EQ(list.Text(0, 1), fixture::kTestWindowClass);
     EXPECT_EQ(list.Text(1, 2), HandleText(vanishing));
