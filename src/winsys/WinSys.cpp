@@ -71,29 +71,16 @@ std::optional<RECT> GetWindowRect(HWND wnd) {
     return r;
 }
 
-std::optional<RECT> GetWindowRectOnScreen(HWND wnd) {
-    using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    static const auto setContext = SystemFunction<SetContext>(L"user32.dll", "SetThreadDpiAwarenessContext");
-    if (setContext) {
-        // A thread's awareness may be changed for a call and back; the system answers it in its terms.
-        if (const DPI_AWARENESS_CONTEXT previous = setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) {
-            auto r = GetWindowRect(wnd);
-            setContext(previous);
-            return r;
-        }
-    }
+POINT LogicalToPhysicalPoint(HWND wnd, POINT pt) {
     using Convert = BOOL(WINAPI*)(HWND, LPPOINT);
     static const Convert convert = [] {
         const auto perMonitor = SystemFunction<Convert>(L"user32.dll", "LogicalToPhysicalPointForPerMonitorDPI");
         return perMonitor ? perMonitor : SystemFunction<Convert>(L"user32.dll", "LogicalToPhysicalPoint");
     }();
-    auto r = GetWindowRect(wnd);
-    if (!r || !convert) return r;
-    POINT corners[2] = {{r->left, r->top}, {r->right, r->bottom}};
-    // Corners that cannot be converted stay as they are.
-    if (convert(wnd, &corners[0]) && convert(wnd, &corners[1]))
-        *r = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    return r;
+    // A point that cannot be converted stays as it is.
+    POINT physical = pt;
+    if (convert && convert(wnd, &physical)) return physical;
+    return pt;
 }
 
 void Sleep(DWORD ms) { ::Sleep(ms); }

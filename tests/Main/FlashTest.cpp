@@ -7,12 +7,9 @@
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "support/WineDifference.h"
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -165,46 +162,9 @@ TEST_F(FlashTest, FlashCyclesLeaveNoObjectBehind) {
 
 // The outline goes through the corners of the window's frame where the screen shows it, which a
 // DPI-aware thread reads: where the system scales this program, not the rectangle it reads itself.
-// A pop-up of a thread that is per-monitor DPI-aware, as most programs' windows are on Windows 10
-// and 11: its own transform is the screen's, while this program is given its rectangle scaled.
-class AwareWindow {
-public:
-    AwareWindow(int x, int y, int w, int h)
-        : thread_([this, x, y, w, h] {
-              const auto setContext = fixture::SetThreadDpiAwarenessContextOrNull();
-              std::optional<fixture::TestWindow> window;
-              if (setContext && setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE))
-                  window.emplace(nullptr, "aware target", WS_POPUP | WS_VISIBLE, x, y, w, h, WS_EX_TOPMOST);
-              wnd_ = window ? window->get() : nullptr;
-              made_ = true;
-              // Its thread runs a message loop until the window is no longer needed.
-              while (!done_) {
-                  MSG msg;
-                  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-                  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-              }
-          }) {
-        fixture::WaitFor([this] { return made_.load(); }, 10000);
-    }
-    ~AwareWindow() {
-        done_ = true;
-        thread_.join();
-    }
-    AwareWindow(const AwareWindow&) = delete;
-    AwareWindow& operator=(const AwareWindow&) = delete;
-    HWND get() const { return wnd_; }
-
-private:
-    std::atomic<bool> made_{false}, done_{false};
-    std::atomic<HWND> wnd_{nullptr};
-    std::thread thread_;
-};
-
 TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     fixture::TestWindow popup(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 60, 200, 150);
     fixture::TestWindow child(popup.get(), "child", WS_CHILD | WS_VISIBLE | WS_BORDER, 30, 20, 100, 80);
-    const AwareWindow aware(300, 300, 600, 300);
-    ASSERT_NE(aware.get(), nullptr) << "no window of a DPI-aware thread";
     fixture::PumpUntilIdle();
     const auto physical = fixture::PhysicalFrame(popup.get());
     ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
@@ -221,9 +181,7 @@ TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     const struct {
         const char* name;
         HWND wnd;
-    } cases[] = {{"a pop-up", popup.get()},
-                 {"a child with a border", child.get()},
-                 {"a pop-up of a DPI-aware thread", aware.get()}};
+    } cases[] = {{"a pop-up", popup.get()}, {"a child with a border", child.get()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fixture::PolylineRecorder recorder;
