@@ -67,6 +67,14 @@ BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM list) {
         return TRUE;
     });
 }
+
+// Adds each window to the std::vector<HWND> at `list`.
+BOOL CALLBACK CollectWindow(HWND wnd, LPARAM list) {
+    return winsys::GuardCallback([&] {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
+        return TRUE;
+    });
+}
 }  // namespace
 
 int TForm::ShowModal() {
@@ -164,9 +172,21 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             }
         }
         return 0;
+    case WM_SYSCOLORCHANGE: ForwardToDescendants(msg, wp, lp); break;
     case kReleaseMessage: delete this; return 0;
     }
     return TWinControl::WndProc(msg, wp, lp);
+}
+
+// The system sends WM_SYSCOLORCHANGE to top-level windows only, and a common control learns of
+// the change only when its top-level window forwards it. EnumChildWindows gives every
+// descendant, so the controls' own children (the list view's header) are told too; windows of
+// the program's own classes ignore it, as they take the colours when they paint. Tooltips are
+// top-level windows and get the system's message themselves.
+void TForm::ForwardToDescendants(UINT msg, WPARAM wp, LPARAM lp) {
+    std::vector<HWND> descendants;
+    winsys::EnumChildWindows(Handle(), CollectWindow, reinterpret_cast<LPARAM>(&descendants));
+    for (HWND wnd : descendants) ::SendMessageW(wnd, msg, wp, lp);
 }
 
 // ---------------------------------------------------------------- TApplication

@@ -47,6 +47,8 @@ private:
     static constexpr UINT kReleaseMessage = WM_USER + 0x100;
     std::vector<TWinControl*> TabStops() const;
     bool DialogKey(WORD key, TShiftState shift);
+    // Sends a message to every window under the form.
+    void ForwardToDescendants(UINT msg, WPARAM wp, LPARAM lp);
 
     TMainMenu* menu_ = nullptr;
     HICON icon_ = nullptr;
