@@ -7,6 +7,7 @@
 #include "support/Pump.h"
 #include "support/WindowReads.h"
 #include <memory>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -59,9 +60,11 @@ constexpr DWORD kScreenWait = 3000;
     const POINT pt = fixture::ClientToScreen(face.wnd, face.at.x, face.at.y);
     if (PumpUntil([&] { return fixture::ScreenPixel(pt) == colour; }, kScreenWait))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << face.name << " at (" << face.at.x << ", " << face.at.y << ") shows 0x"
-                                         << std::hex << fixture::ScreenPixel(pt) << " on the screen, not 0x" << colour
-                                         << ", after " << std::dec << kScreenWait << " ms";
+    std::ostringstream what;
+    what << face.name << " at (" << face.at.x << ", " << face.at.y << ") shows 0x" << std::hex
+         << fixture::ScreenPixel(pt) << " on the screen, not 0x" << colour << ", after " << std::dec << kScreenWait
+         << " ms";
+    return ::testing::AssertionFailure() << what.str();
 }
 
 // Changes the window and face colours: the form is sent WM_SYSCOLORCHANGE by the system, each
@@ -74,6 +77,7 @@ void ExpectTheChangeReachesEveryPart(const TForm& form, const std::vector<Contro
 
     fixture::MessageRecorder toForm(form.Handle(), {WM_SYSCOLORCHANGE});
     std::vector<std::unique_ptr<fixture::MessageRecorder>> toControls;
+    toControls.reserve(controls.size());
     for (const Control& c : controls)
         toControls.push_back(std::make_unique<fixture::MessageRecorder>(c.wnd, std::vector<UINT>{WM_SYSCOLORCHANGE}));
 
@@ -81,11 +85,12 @@ void ExpectTheChangeReachesEveryPart(const TForm& form, const std::vector<Contro
     ASSERT_TRUE(colours.Set());
     ASSERT_TRUE(PumpUntil([&] { return !toForm.Messages().empty(); }, kScreenWait))
         << "the system sent the form no WM_SYSCOLORCHANGE";
+    // The form has handled it by now: a sent message is handled as it is received.
     const auto& sent = toForm.Messages().front();
     for (size_t i = 0; i < controls.size(); ++i) {
         SCOPED_TRACE(controls[i].name);
         const auto& told = toControls[i]->Messages();
-        if (!PumpUntil([&] { return !told.empty(); }, kScreenWait)) {
+        if (told.empty()) {
             ADD_FAILURE() << controls[i].name << " received no WM_SYSCOLORCHANGE";
             continue;
         }
