@@ -7,6 +7,7 @@
 #include "support/Messages.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
+#include "winsys/WinSys.h"
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -41,7 +42,7 @@ private:
     bool set_ = false;
 };
 
-// A window under a form that must be told of the change.
+// A window under a form, which the form tells of the change.
 struct Control {
     const char* name;
     HWND wnd;
@@ -151,13 +152,26 @@ TEST_F(SysColorTest, MainFormTellsItsControlsAndRepaintsItsFaces) {
                                     });
 }
 
+// The point, in the label's parent, in the middle of the blank that ends the given start of
+// the label's caption.
+POINT InTheBlank(const TLabel& label, const std::wstring& start) {
+    auto dc = winsys::GetDC(label.Parent()->Handle());
+    auto font = winsys::SelectObject(dc.get(), label.Parent()->Font());
+    SIZE blank{}, upTo{};
+    ::GetTextExtentPoint32W(dc.get(), L" ", 1, &blank);
+    ::GetTextExtentPoint32W(dc.get(), start.c_str(), static_cast<int>(start.size()), &upTo);
+    return {label.Left() + upTo.cx - blank.cx / 2 - 1, label.Top() + label.Height() / 2};
+}
+
 TEST_F(SysColorTest, AboutDialogTellsItsControlsAndRepaintsItsFaces) {
     form().tmrDefault.SetEnabled(false);
     auto about = std::make_unique<TfrmAbout>();
     about->Show();
     PumpUntilIdle();
-    // The edit boxes' backgrounds come from the dialog's answer to WM_CTLCOLOREDIT; their points
-    // lie right of their texts.
+    // The dialog holds no common control (the program's manifest keeps them at version 5), but
+    // the form tells every window under it, the system's button and edit boxes too. The edit
+    // boxes' backgrounds come from the dialog's answer to WM_CTLCOLOREDIT; their points lie
+    // right of their texts, the version label's in the blank of its text, over the logo.
     ExpectTheChangeReachesEveryPart(*about,
                                     {
                                         {"BitBtn1", about->BitBtn1.Handle()},
@@ -166,6 +180,7 @@ TEST_F(SysColorTest, AboutDialogTellsItsControlsAndRepaintsItsFaces) {
                                     },
                                     {
                                         {"frmAbout", about->Handle(), {10, 10}},
+                                        {"Label1", about->Handle(), InTheBlank(about->Label1, L"Version ")},
                                         {"Edit1", about->Edit1.Handle(), {about->Edit1.Width() - 5, 10}},
                                         {"Edit2", about->Edit2.Handle(), {about->Edit2.Width() - 5, 10}},
                                     });
