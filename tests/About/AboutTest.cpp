@@ -6,6 +6,7 @@
 #include "support/MainFormFixture.h"
 #include "support/ModalScript.h"
 #include "support/Pump.h"
+#include "support/Seam.h"
 #include "support/Shell.h"
 #include "support/ShownWindows.h"
 #include "support/ThisProgram.h"
@@ -296,6 +297,32 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     EXPECT_EQ(ShownWindowsOfThisProcess(), before);
     EXPECT_TRUE(::IsWindowEnabled(main));
     EXPECT_EQ(::GetForegroundWindow(), main);
+}
+
+// The system's read of the program's own path fails.
+DWORD WINAPI RefuseModuleFileName(HMODULE, LPWSTR, DWORD) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+}
+
+// With the program's own path unread the guide's folder is unknown: a bare "tutor.htm" would be
+// looked for in the current folder, and whatever file of that name stands there would open. The
+// shell is not asked, and nothing is shown.
+TEST_F(UsageGuideTest, UnreadableProgramPathOpensNothingAndReportsNothing) {
+    const auto before = ShownWindowsOfThisProcess();
+    const fixture::ShellRecorder shell(33);
+    {
+        const fixture::ScopedSeam refused(winsys::SystemGetModuleFileNameW, RefuseModuleFileName);
+        ASSERT_EQ(ui::WideToUtf8(winsys::GetModuleFileNameW()), "")
+            << "the program's read does not go through the seam";
+        form().Tutorial1.OnClick(&form().Tutorial1);
+        PumpUntilIdle();
+    }
+    for (const fixture::ShellCall& call : shell.Calls())
+        ADD_FAILURE() << "the shell was asked to " << ui::WideToUtf8(call.verb) << " \"" << ui::WideToUtf8(call.file)
+                      << "\"";
+    EXPECT_TRUE(shell.Calls().empty());
+    EXPECT_EQ(ShownWindowsOfThisProcess(), before);
 }
 
 }  // namespace
