@@ -335,10 +335,12 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
          L"使い方(&T)...",
          [&](TMainForm&) { shell.Clear(); },
          {},
-         [&](TMainForm&) {
+         [&](TMainForm& f) {
              ASSERT_EQ(shell.Calls().size(), 1u) << "the usage guide was not opened";
+             EXPECT_EQ(shell.Calls()[0].owner, f.Handle());
              EXPECT_EQ(shell.Calls()[0].verb, L"open");
              EXPECT_EQ(shell.Calls()[0].file, fixture::GuideBesideThisProgram());
+             EXPECT_EQ(shell.Calls()[0].show, SW_SHOW);
          }},
         {help,
          L"バージョン情報(&A)...",

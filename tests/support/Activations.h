@@ -23,7 +23,6 @@ class ActivationRecorder {
 public:
     explicit ActivationRecorder(const std::vector<HWND>& windows);
 
-    const std::vector<Activation>& All() const { return activations_; }
     void Clear() { activations_.clear(); }
     // Each window with its state, in order.
     std::vector<std::pair<HWND, WORD>> States() const;

@@ -23,11 +23,12 @@ std::string Show(const Apartment& a) {
     return "CoGetApartmentType " + std::to_string(a.result) + ", type " + std::to_string(a.type);
 }
 
-ShellRecorder::ShellRecorder(std::optional<int> answer) : answer_(answer), seam_(winsys::SystemShellExecuteW, Record) {
+ShellRecorder::ShellRecorder(std::optional<int> answer)
+    : answer_(answer), outer_(active), seam_(winsys::SystemShellExecuteW, Record) {
     active = this;
 }
 
-ShellRecorder::~ShellRecorder() { active = nullptr; }
+ShellRecorder::~ShellRecorder() { active = outer_; }
 
 HINSTANCE WINAPI ShellRecorder::Record(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
                                        INT show) {
@@ -35,8 +36,8 @@ HINSTANCE WINAPI ShellRecorder::Record(HWND owner, LPCWSTR verb, LPCWSTR file, L
     const Apartment apartment = ThisThreadsApartment();
     const HINSTANCE answer = self.answer_ ? reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(*self.answer_))
                                           : self.seam_.Original()(owner, verb, file, parameters, folder, show);
-    self.calls_.push_back(
-        {owner, verb ? verb : L"", file ? file : L"", apartment, static_cast<int>(reinterpret_cast<INT_PTR>(answer))});
+    self.calls_.push_back({owner, verb ? verb : L"", file ? file : L"", show, apartment,
+                           static_cast<int>(reinterpret_cast<INT_PTR>(answer))});
     return answer;
 }
 

@@ -24,6 +24,7 @@ std::string Show(const Apartment& a);
 struct ShellCall {
     HWND owner;
     std::wstring verb, file;
+    int show;
     Apartment apartment;
     // What the call answered, as ShellExecuteW's result: above 32 for a file opened.
     int answer;
@@ -48,6 +49,8 @@ private:
                                    INT show);
     std::optional<int> answer_;
     std::vector<ShellCall> calls_;
+    // The recorder this one was made inside of, if any, active again when this one goes.
+    ShellRecorder* outer_;
     ScopedSeam<decltype(&::ShellExecuteW)> seam_;
 };
 
