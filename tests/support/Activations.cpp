@@ -12,6 +12,7 @@ ActivationRecorder::ActivationRecorder(const std::vector<HWND>& windows) {
 
 std::vector<std::pair<HWND, WORD>> ActivationRecorder::States() const {
     std::vector<std::pair<HWND, WORD>> states;
+    states.reserve(activations_.size());
     for (const Activation& a : activations_) states.emplace_back(a.wnd, a.state);
     return states;
 }
