@@ -246,9 +246,12 @@ void TMainForm::FormKeyDown(TObject*, WORD& Key, TShiftState) {
     if (Key == VK_ESCAPE && btnEnd.Enabled()) btnEnd.OnClick(this);
 }
 
+// With the program's own path unread, a bare "tutor.htm" would be looked for in the current
+// folder, where any file of that name would open: the guide is then not opened at all.
 void TMainForm::Tutorial1Click(TObject*) {
-    const std::wstring guide = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"tutor.htm";
-    winsys::ShellExecuteW(Handle(), L"open", guide, SW_SHOW);
+    const std::wstring program = winsys::GetModuleFileNameW();
+    if (program.empty()) return;
+    winsys::ShellExecuteW(Handle(), L"open", winsys::ExtractFilePath(program) + L"tutor.htm", SW_SHOW);
 }
 
 // ---------------------------------------------------------------- the window tree

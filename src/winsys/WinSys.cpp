@@ -90,6 +90,8 @@ unique_hpen CreatePen(int style, int width, COLORREF color) { return unique_hpen
 void SetROP2(HDC dc, int mode) { ::SetROP2(dc, mode); }
 decltype(&::Polyline) SystemPolyline = ::Polyline;
 
+decltype(&::GetModuleFileNameW) SystemGetModuleFileNameW = ::GetModuleFileNameW;
+
 // A path that fills the buffer may have been cut: GetModuleFileNameW then returns the buffer's
 // size (with ERROR_INSUFFICIENT_BUFFER from Vista on; XP leaves the path unterminated), so the
 // buffer grows until the path fits with room to spare.
@@ -97,7 +99,7 @@ std::wstring GetModuleFileNameW(DWORD firstSize) {
     std::wstring path(std::max<DWORD>(firstSize, 1), L'\0');
     for (;;) {
         const DWORD size = static_cast<DWORD>(path.size());
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), size);
+        const DWORD length = SystemGetModuleFileNameW(nullptr, path.data(), size);
         if (length == 0) return {};
         if (length < size) {
             path.resize(length);

@@ -74,6 +74,8 @@ void Polyline(HDC dc, const POINT (&points)[N]) {
     SystemPolyline(dc, points, static_cast<int>(N));
 }
 
+// The system's GetModuleFileNameW; tests put a read in its place that fails.
+extern decltype(&::GetModuleFileNameW) SystemGetModuleFileNameW;
 // The full path of the running program's file, of any length; "" when it cannot be read. The
 // first read takes a buffer of firstSize characters.
 std::wstring GetModuleFileNameW(DWORD firstSize = MAX_PATH);

@@ -2,11 +2,14 @@
 // with its file missing. The version block is read back from Corvane.exe in tests/exe.
 #include "About.h"
 #include "support/Enumerate.h"
-#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/ModalScript.h"
 #include "support/Pump.h"
+#include "support/Seam.h"
+#include "support/Shell.h"
+#include "support/ShownWindows.h"
+#include "support/ThisProgram.h"
 #include "support/WindowMoves.h"
 #include "support/WindowReads.h"
 #include "winsys/WinSys.h"
@@ -254,30 +257,15 @@ TEST_F(AboutTest, MainWindowTimersAndIdleGoOnWhileTheDialogIsOpen) {
 
 using UsageGuideTest = fixture::MainFormFixture;
 
-std::set<HWND> VisibleWindowsOfThisProcess() {
-    std::set<HWND> windows;
-    for (HWND wnd : fixture::TopLevelWindowsOf(::GetCurrentProcessId()))
-        if (::IsWindowVisible(wnd)) windows.insert(wnd);
-    return windows;
-}
-
-// The shell's answer to the last call made through ShellExecuteNoted; -1 before one.
-int shellAnswer = -1;
-
-HINSTANCE WINAPI ShellExecuteNoted(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder,
-                                   INT show) {
-    HINSTANCE answer = ::ShellExecuteW(owner, verb, file, parameters, folder, show);
-    shellAnswer = static_cast<int>(reinterpret_cast<INT_PTR>(answer));
-    return answer;
-}
+using fixture::ShownWindowsOfThisProcess;
 
 TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
-    const std::wstring guide = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"tutor.htm";
+    const std::wstring guide = fixture::GuideBesideThisProgram();
     ASSERT_EQ(::GetFileAttributesW(guide.c_str()), INVALID_FILE_ATTRIBUTES)
         << ui::WideToUtf8(guide) << " must not exist";
     HWND main = form().Handle();
     ASSERT_EQ(::GetForegroundWindow(), main);
-    const auto before = VisibleWindowsOfThisProcess();
+    const auto before = ShownWindowsOfThisProcess();
     // The main window is one of them, or the watch below could see no window at all.
     ASSERT_EQ(before.count(main), 1u);
 
@@ -285,30 +273,56 @@ TEST_F(UsageGuideTest, MissingGuideReportsNothingAndChangesNothing) {
     // message box cannot hold the test in its loop. The watch goes on until the shell has
     // answered, the command has returned and the loop has gone idle after it: a report the
     // program makes of the answer, at once or posted, has had its chance by then.
-    shellAnswer = -1;
-    winsys::SystemShellExecuteW = ShellExecuteNoted;
+    fixture::ShellRecorder shell(std::nullopt);
     std::set<HWND> strays;
     bool idleAfterCommand = false;
     ModalScript watch({[&] {
-                          for (HWND wnd : VisibleWindowsOfThisProcess())
+                          for (HWND wnd : ShownWindowsOfThisProcess())
                               if (!before.count(wnd) && strays.insert(wnd).second) ::PostMessageW(wnd, WM_CLOSE, 0, 0);
                           return idleAfterCommand;
                       }},
                       ShownDialogs);
     form().Tutorial1.OnClick(&form().Tutorial1);
-    winsys::SystemShellExecuteW = ::ShellExecuteW;
     PumpUntilIdle();
     idleAfterCommand = true;
     EXPECT_TRUE(fixture::PumpUntil([&] { return watch.Done(); }, 5000))
         << "the watch of the guide's command did not end";
 
     // The shell's answer for a file it could not open is a value of 32 or less.
+    EXPECT_EQ(shell.Calls().size(), 1u) << "the guide was asked for once";
+    const int shellAnswer = shell.Calls().empty() ? -1 : shell.Calls().back().answer;
     EXPECT_GE(shellAnswer, 0) << "the shell was not asked";
     EXPECT_LE(shellAnswer, 32) << "the shell opened a missing file";
     EXPECT_TRUE(strays.empty());
-    EXPECT_EQ(VisibleWindowsOfThisProcess(), before);
+    EXPECT_EQ(ShownWindowsOfThisProcess(), before);
     EXPECT_TRUE(::IsWindowEnabled(main));
     EXPECT_EQ(::GetForegroundWindow(), main);
+}
+
+// The system's read of the program's own path fails.
+DWORD WINAPI RefuseModuleFileName(HMODULE, LPWSTR, DWORD) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+}
+
+// With the program's own path unread the guide's folder is unknown: a bare "tutor.htm" would be
+// looked for in the current folder, and whatever file of that name stands there would open. The
+// shell is not asked, and nothing is shown.
+TEST_F(UsageGuideTest, UnreadableProgramPathOpensNothingAndReportsNothing) {
+    const auto before = ShownWindowsOfThisProcess();
+    const fixture::ShellRecorder shell(33);
+    {
+        const fixture::ScopedSeam refused(winsys::SystemGetModuleFileNameW, RefuseModuleFileName);
+        ASSERT_EQ(ui::WideToUtf8(winsys::GetModuleFileNameW()), "")
+            << "the program's read does not go through the seam";
+        form().Tutorial1.OnClick(&form().Tutorial1);
+        PumpUntilIdle();
+    }
+    for (const fixture::ShellCall& call : shell.Calls())
+        ADD_FAILURE() << "the shell was asked to " << ui::WideToUtf8(call.verb) << " \"" << ui::WideToUtf8(call.file)
+                      << "\"";
+    EXPECT_TRUE(shell.Calls().empty());
+    EXPECT_EQ(ShownWindowsOfThisProcess(), before);
 }
 
 }  // namespace

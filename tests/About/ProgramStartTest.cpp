@@ -2,10 +2,12 @@
 // program's own message loop, and the shell call watched in place of the shell; the guide also
 // from a copy of this program in a folder whose name the ANSI code page cannot spell.
 #include "Main.h"
+#include "support/Launch.h"
 #include "support/ModalScript.h"
+#include "support/Shell.h"
+#include "support/ThisProgram.h"
 #include "ui/Types.h"
 #include "winsys/Handles.h"
-#include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <imm.h>
 #include <algorithm>
@@ -19,49 +21,9 @@
 
 namespace {
 
-// The calling thread's apartment: CO_E_NOTINITIALIZED while it has not initialized COM.
-struct Apartment {
-    HRESULT result;
-    APTTYPE type;
-};
-
-Apartment ThisThreadsApartment() {
-    APTTYPE type{};
-    APTTYPEQUALIFIER qualifier{};
-    const HRESULT result = ::CoGetApartmentType(&type, &qualifier);
-    return {result, type};
-}
-
-bool SingleThreaded(const Apartment& a) {
-    return a.result == S_OK && (a.type == APTTYPE_STA || a.type == APTTYPE_MAINSTA);
-}
-
-std::string Show(const Apartment& a) {
-    if (a.result == CO_E_NOTINITIALIZED) return "COM not initialized";
-    return "CoGetApartmentType " + std::to_string(a.result) + ", type " + std::to_string(a.type);
-}
-
-// What the shell was asked, and the apartment of the thread that asked, at that moment.
-struct ShellCall {
-    std::wstring verb, file;
-    Apartment apartment;
-};
-std::vector<ShellCall> shellCalls;
-
-// Answers as the shell does for a missing file.
-HINSTANCE WINAPI RecordShellCall(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
-    shellCalls.push_back({verb ? verb : L"", file ? file : L"", ThisThreadsApartment()});
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_FNF));
-}
-
-class ShellWatched {
-public:
-    ShellWatched() {
-        shellCalls.clear();
-        winsys::SystemShellExecuteW = RecordShellCall;
-    }
-    ~ShellWatched() { winsys::SystemShellExecuteW = ::ShellExecuteW; }
-};
+using fixture::Apartment;
+using fixture::Show;
+using fixture::ThisThreadsApartment;
 
 bool MainWindowShown() { return MainForm && ::IsWindowVisible(MainForm->Handle()); }
 
@@ -117,27 +79,21 @@ ProgramRun RunProgramOpeningTheGuide() {
     return run;
 }
 
-// Where the guide lies: beside this program's file, read here apart from the program's own read,
-// with a buffer that holds the longest path Windows takes.
-std::wstring GuideBesideThisProgram() {
-    std::wstring path(32768, L'\0');
-    path.resize(::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return path.substr(0, path.rfind(L'\\') + 1) + L"tutor.htm";
-}
-
 // The shell extensions that ShellExecuteW may hand the guide to need COM, as a single-threaded
 // apartment, on the calling thread; COM is closed once the program's loop has ended.
 TEST(ProgramStartTest, TheGuideOpensInASingleThreadedApartmentThatTheEndCloses) {
-    const ShellWatched watched;
+    // Answers as the shell does for a missing file.
+    const fixture::ShellRecorder shell(SE_ERR_FNF);
     const ProgramRun run = RunProgramOpeningTheGuide();
+    const std::vector<fixture::ShellCall>& shellCalls = shell.Calls();
     const std::string notInitialized = Show({CO_E_NOTINITIALIZED, {}});
     ASSERT_EQ(Show(run.before), notInitialized) << "before the program starts";
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.scriptDone);
     ASSERT_EQ(shellCalls.size(), 1u) << "the guide was opened once from the menu";
     EXPECT_EQ(shellCalls[0].verb, L"open");
-    EXPECT_EQ(ui::WideToUtf8(shellCalls[0].file), ui::WideToUtf8(GuideBesideThisProgram()));
-    EXPECT_TRUE(SingleThreaded(shellCalls[0].apartment))
+    EXPECT_EQ(ui::WideToUtf8(shellCalls[0].file), ui::WideToUtf8(fixture::GuideBesideThisProgram()));
+    EXPECT_TRUE(fixture::SingleThreaded(shellCalls[0].apartment))
         << Show(shellCalls[0].apartment) << " while the shell was asked to open the guide";
     EXPECT_EQ(Show(run.after), notInitialized) << "after the program's end";
 }
@@ -186,7 +142,7 @@ public:
         folder_ = base_ + name + L"\\";
         ::CreateDirectoryW(base_.c_str(), nullptr);
         ::CreateDirectoryW(folder_.c_str(), nullptr);
-        ready_ = ::CopyFileW(winsys::GetModuleFileNameW().c_str(), Exe().c_str(), FALSE) &&
+        ready_ = ::CopyFileW(fixture::ThisProgramsFile().c_str(), Exe().c_str(), FALSE) &&
                  WriteWholeFile(Guide(), "<html><body>guide</body></html>\n");
     }
     ~CopyInFolder() {
@@ -204,7 +160,7 @@ public:
 
     // Runs the copy with one test of its own, in the copy's folder; its exit code, or a fault.
     std::string Run(const std::string& test, DWORD& exitCode) const {
-        std::wstring command =
+        const std::wstring command =
             L"\"" + Exe() + L"\" --gtest_filter=" + ui::Utf8ToWide(test) + L" --gtest_output=xml:\"" + Report() + L"\"";
         // The copy's own output would read as this run's; its report says all.
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -214,16 +170,14 @@ public:
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = nullptr;
         startup.hStdOutput = startup.hStdError = discard.get();
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder_.c_str(), &startup,
-                              &info))
-            return "could not start the copy, error " + std::to_string(::GetLastError());
-        const winsys::unique_handle process(info.hProcess), thread(info.hThread);
-        if (::WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
-            ::TerminateProcess(process.get(), 1);
+        const fixture::Launched copy = fixture::Launch(command, folder_, startup);
+        if (!copy.fault.empty()) return copy.fault;
+        const HANDLE process = copy.process.get();
+        if (::WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process, 1);
             return "the copy did not end within 60 s";
         }
-        ::GetExitCodeProcess(process.get(), &exitCode);
+        ::GetExitCodeProcess(process, &exitCode);
         return {};
     }
 

@@ -6,6 +6,7 @@
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
+#include "support/Seam.h"
 #include "support/Stopwatch.h"
 #include "support/Subclass.h"
 #include "support/TestWindow.h"
@@ -212,12 +213,8 @@ TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
     input::MoveCursor(d.onA);
-    struct Refused {
-        Refused() { winsys::SystemGetCursorPos = RefusePosition; }
-        ~Refused() { winsys::SystemGetCursorPos = ::GetCursorPos; }
-    };
     {
-        Refused refused;
+        const fixture::ScopedSeam refused(winsys::SystemGetCursorPos, RefusePosition);
         f.btnStartClick(&f);
         fixture::PumpFor(2300);
         EXPECT_EQ(f.lsvClass.Count(), 0);

@@ -1,15 +1,16 @@
 // The commands of the menu bar, the toolbar and the Esc key, and the capture state they switch.
 #include "About.h"
+#include "support/Activations.h"
 #include "support/Enumerate.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Messages.h"
 #include "support/ModalScript.h"
 #include "support/Pump.h"
-#include "support/Subclass.h"
+#include "support/Shell.h"
 #include "support/TestWindow.h"
+#include "support/ThisProgram.h"
 #include "support/WindowReads.h"
-#include "winsys/WinSys.h"
 #include <ostream>
 #include <string>
 
@@ -281,13 +282,6 @@ std::vector<TForm*> ShownAbout() {
     return {};
 }
 
-// Answers as the shell does for a file it opened (a value above 32), and records what it was asked.
-std::vector<std::pair<std::wstring, std::wstring>> shellCalls;
-HINSTANCE WINAPI RecordShellCall(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
-    shellCalls.emplace_back(verb ? verb : L"", file ? file : L"");
-    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
-}
-
 // Each item chosen as a user does: a click on its menu on the menu bar, then, from inside the
 // menu's own loop once the pop-up is shown, a click on the item. What the item does is read
 // from the window, the list and the tree, the About dialog and the shell call.
@@ -303,6 +297,8 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
     };
     // The tree is emptied at once by a refresh and refilled by the pass it schedules.
     std::unique_ptr<fixture::MessageRecorder> treeEmptied;
+    // Answers as the shell does for a file it opened (a value above 32).
+    fixture::ShellRecorder shell(33);
     bool aboutShown = false;
     const Case cases[] = {
         {file,
@@ -337,13 +333,14 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
          [](TMainForm&) { EXPECT_TRUE(Application->Terminated()) << "the message loop goes on"; }},
         {help,
          L"使い方(&T)...",
-         [](TMainForm&) { shellCalls.clear(); },
+         [&](TMainForm&) { shell.Clear(); },
          {},
-         [](TMainForm&) {
-             ASSERT_EQ(shellCalls.size(), 1u) << "the usage guide was not opened";
-             EXPECT_EQ(shellCalls[0].first, L"open");
-             const std::wstring guide = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"tutor.htm";
-             EXPECT_EQ(shellCalls[0].second, guide);
+         [&](TMainForm& f) {
+             ASSERT_EQ(shell.Calls().size(), 1u) << "the usage guide was not opened";
+             EXPECT_EQ(shell.Calls()[0].owner, f.Handle());
+             EXPECT_EQ(shell.Calls()[0].verb, L"open");
+             EXPECT_EQ(shell.Calls()[0].file, fixture::GuideBesideThisProgram());
+             EXPECT_EQ(shell.Calls()[0].show, SW_SHOW);
          }},
         {help,
          L"バージョン情報(&A)...",
@@ -358,10 +355,6 @@ TEST_F(CommandsTest, EachMenuItemClickedRunsItsCommand) {
              EXPECT_EQ(frmAbout, nullptr) << "the About dialog is left";
          }},
     };
-    struct ShellWatched {
-        ShellWatched() { winsys::SystemShellExecuteW = RecordShellCall; }
-        ~ShellWatched() { winsys::SystemShellExecuteW = ::ShellExecuteW; }
-    } shell;
     for (const Case& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.item));
         RecreateForm();
@@ -402,15 +395,7 @@ TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindow
     // Shown without taking the activation, as a window of another program behind Corvane.
     fixture::TestWindow target(nullptr, "target", WS_POPUP, 20, 20, 120, 80);
     ::ShowWindow(target.get(), SW_SHOWNOACTIVATE);
-    std::vector<std::pair<HWND, WORD>> activations;
-    auto record = [&activations](HWND wnd) {
-        return [&activations, wnd](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
-            if (msg == WM_ACTIVATE) activations.emplace_back(wnd, LOWORD(wp));
-            return std::nullopt;
-        };
-    };
-    fixture::Subclass mainSeen(f.Handle(), record(f.Handle()));
-    fixture::Subclass targetSeen(target.get(), record(target.get()));
+    fixture::ActivationRecorder activations({f.Handle(), target.get()});
     HWND main = f.Handle(), shown = target.get();
     const struct {
         const char* what;
@@ -437,12 +422,12 @@ TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindow
         PumpUntilIdle();
         ASSERT_EQ(::GetActiveWindow(), main);
         EXPECT_EQ(f.btnFindWin.Enabled(), c.select);
-        activations.clear();
+        activations.Clear();
         input::Click(fixture::Centre(f.btnFindWin));
         EXPECT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 10000))
             << "the main window is not in front again";
         PumpUntilIdle();
-        EXPECT_EQ(activations, c.activations);
+        EXPECT_EQ(activations.States(), c.activations);
     }
 }
 

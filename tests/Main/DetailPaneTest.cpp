@@ -1,10 +1,10 @@
 // The detail pane: hiding and showing it with the arrows, the splitter above the list, and
 // the layout of the bottom strips through both and through resizing the window.
-#include "support/Canvas.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Messages.h"
 #include "support/Pump.h"
+#include "support/SettledScreen.h"
 #include "support/WindowReads.h"
 #include "support/Metrics.h"
 #include <algorithm>
@@ -81,15 +81,7 @@ protected:
         RECT r;
         ::GetWindowRect(form().pnlBottom.Handle(), &r);
         ::InflateRect(&r, -3, -3);
-        // Wine puts what was drawn on the screen while the thread waits, later on a busy
-        // machine: look until two looks agree.
-        std::vector<DWORD> shot, previous;
-        for (int look = 0; look < 40 && (shot.empty() || shot != previous); ++look) {
-            fixture::PumpFor(50);
-            fixture::Canvas canvas(r.right - r.left, r.bottom - r.top, RGB(0, 0, 0));
-            canvas.CopyFrom(nullptr, r);
-            previous = std::exchange(shot, canvas.Pixels());
-        }
+        const std::vector<DWORD> shot = fixture::SettledScreen(r);
         const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
         const DWORD textBits = GetRValue(text) << 16 | GetGValue(text) << 8 | GetBValue(text);
         return std::find(shot.begin(), shot.end(), textBits) != shot.end();

@@ -95,11 +95,11 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
     constexpr int kFlashes = 5;
     // The first flash may leave caches of the window system behind.
     form().FlashWindowFrame(target.get());
-    const DWORD guiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD guiBefore = gdi::SystemCount();
     const int liveBefore = gdi::LiveObjects();
     for (int i = 0; i < kFlashes; ++i) form().FlashWindowFrame(target.get());
     const int liveAfter = gdi::LiveObjects();
-    const DWORD guiAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD guiAfter = gdi::SystemCount();
     std::printf("after %d flashes: live GDI objects %d -> %d, GetGuiResources %lu -> %lu\n", kFlashes, liveBefore,
                 liveAfter, guiBefore, guiAfter);
     EXPECT_EQ(liveAfter, liveBefore);

@@ -1,10 +1,10 @@
 // Showing the selected node's window from the tree, and finding a capture-list row in the tree.
+#include "support/Activations.h"
 #include "support/Drawing.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/Sampler.h"
-#include "support/Subclass.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "winsys/WinSys.h"
@@ -85,15 +85,7 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
     const POINT onRow = fixture::Centre(f.TreeView1.Handle(), row);
     // The windows activated, in order, as the window system tells them.
-    std::vector<HWND> activated;
-    auto recordActivation = [&activated](HWND wnd) {
-        return [&activated, wnd](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
-            if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) activated.push_back(wnd);
-            return std::nullopt;
-        };
-    };
-    fixture::Subclass mainActivations(f.Handle(), recordActivation(f.Handle()));
-    fixture::Subclass firstActivations(first_->get(), recordActivation(first_->get()));
+    fixture::ActivationRecorder activations({f.Handle(), first_->get()});
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -105,7 +97,7 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        activated.clear();
+        activations.Clear();
         ForegroundChanges recorder;
         recorder.AwaitLook();
         c.act();
@@ -113,11 +105,11 @@ TEST_F(LocateTest, ShowsTheSelectedNodesWindowAndComesBackToTheFront) {
         for (int i = 0; i < c.shows; ++i) expected.insert(expected.end(), {first_->get(), f.Handle()});
         // Each show ends with the main window activated again: the last activation expected is
         // the end of the last show, wherever the input queue delivered the clicks.
-        EXPECT_TRUE(fixture::PumpUntil([&] { return activated.size() >= expected.size(); }, 15000))
-            << "within 15 s " << activated.size() << " of " << expected.size() << " activations came";
+        EXPECT_TRUE(fixture::PumpUntil([&] { return activations.Activated().size() >= expected.size(); }, 15000))
+            << "within 15 s " << activations.Activated().size() << " of " << expected.size() << " activations came";
         fixture::PumpUntilIdle();
         recorder.AwaitLook();
-        EXPECT_EQ(activated, expected);
+        EXPECT_EQ(activations.Activated(), expected);
         // Between two shows the main window is in front for a moment only, too short for the
         // recorder to see every time.
         if (c.shows == 1) {
@@ -168,15 +160,9 @@ TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
     ASSERT_TRUE(TreeView_GetItemRect(f.TreeView1.Handle(), clicked, &row, TRUE));
     // When each window was last activated, as the window system tells it; the clock's epoch
     // for not yet.
-    Clock::time_point firstActive, mainActive;
-    auto recordActivation = [](Clock::time_point& when) {
-        return [&when](UINT msg, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
-            if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) when = Clock::now();
-            return std::nullopt;
-        };
-    };
-    fixture::Subclass mainActivations(f.Handle(), recordActivation(mainActive));
-    fixture::Subclass firstActivations(first_->get(), recordActivation(firstActive));
+    fixture::ActivationRecorder activations({f.Handle(), first_->get()});
+    const auto firstActive = [&] { return activations.LastActivated(first_->get()).value_or(Clock::time_point{}); };
+    const auto mainActive = [&] { return activations.LastActivated(f.Handle()).value_or(Clock::time_point{}); };
     const struct {
         const char* name;
         std::function<void()> act;
@@ -186,20 +172,20 @@ TEST_F(LocateTest, ShowFlashesTheWindowInFrontBeforeTheMainWindowComesBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        firstActive = mainActive = Clock::time_point{};
+        activations.Clear();
         fixture::PolylineRecorder recorder;
         c.act();
-        ASSERT_TRUE(
-            fixture::PumpUntil([&] { return firstActive != Clock::time_point{} && mainActive > firstActive; }, 15000))
+        ASSERT_TRUE(fixture::PumpUntil(
+            [&] { return firstActive() != Clock::time_point{} && mainActive() > firstActive(); }, 15000))
             << "the window was not shown and the main window brought back within 15 s";
         const auto& calls = recorder.Calls();
         fixture::ExpectOneFlashOn(calls, first_->get());
         ASSERT_FALSE(calls.empty());
         // The show waits 500 ms before the flash; a wait may end a clock tick early.
-        const double wait = fixture::MillisecondsBetween(firstActive, calls.front().at);
+        const double wait = fixture::MillisecondsBetween(firstActive(), calls.front().at);
         EXPECT_GE(wait, 450.0) << "from the window's activation to the first draw";
         EXPECT_LT(wait, 5000.0) << "from the window's activation to the first draw";
-        EXPECT_GE(fixture::MillisecondsBetween(calls.back().at, mainActive), 0.0)
+        EXPECT_GE(fixture::MillisecondsBetween(calls.back().at, mainActive()), 0.0)
             << "from the last draw to the main window's activation";
         EXPECT_EQ(::GetForegroundWindow(), f.Handle());
     }

@@ -1,8 +1,8 @@
 // What the main window shows on the screen after it is resized: the same as a fresh paint of it.
-#include "support/Canvas.h"
 #include "support/Enumerate.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
+#include "support/SettledScreen.h"
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,33 +21,12 @@ bool WaitsForPaint(HWND top) {
     return waits;
 }
 
-// The window's area of the screen.
-std::vector<DWORD> ScreenOf(const RECT& area) {
-    fixture::Canvas canvas(area.right - area.left, area.bottom - area.top, RGB(0, 0, 0));
-    canvas.CopyFrom(nullptr, area);
-    return canvas.Pixels();
-}
-
-// The window's area of the screen once the window has painted all it was asked to. Wine puts
-// what was drawn on the screen while the thread waits for messages, so the look is taken again
-// after the thread has waited a while, until two looks agree.
+// The window's area of the screen once the window has painted all it was asked to.
 std::vector<DWORD> PaintedScreenOf(HWND wnd, const RECT& area) {
     fixture::PumpUntilIdle();
     EXPECT_TRUE(fixture::PumpUntil([wnd] { return !WaitsForPaint(wnd); }, 5000))
         << "the window still waits to be painted after 5 s";
-    std::vector<DWORD> look = ScreenOf(area), previous;
-    DWORD lookedAt = ::GetTickCount();
-    const bool settled = fixture::PumpUntil(
-        [&] {
-            if (::GetTickCount() - lookedAt < 100) return false;
-            previous = std::move(look);
-            look = ScreenOf(area);
-            lookedAt = ::GetTickCount();
-            return look == previous;
-        },
-        5000);
-    EXPECT_TRUE(settled) << "no two looks of the screen 100 ms apart agreed within 5 s";
-    return look;
+    return fixture::SettledScreen(area);
 }
 
 // How many pixels differ, and where the first one is, in the window's coordinates.

@@ -1,7 +1,9 @@
 // Corvane.exe started as a process of its own, for the tests that read it from outside.
 #pragma once
 #include "support/HelperProcess.h"
-#include "ui/Types.h"
+#include "support/Launch.h"
+#include "support/ThisProgram.h"
+#include "support/Timers.h"
 #include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
@@ -13,16 +15,12 @@ namespace e2e {
 class CorvaneProcess {
 public:
     CorvaneProcess() {
-        const std::wstring folder = winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"..\\";
-        std::wstring command = L"\"" + folder + L"Corvane.exe\"";
-        STARTUPINFOW startup{sizeof startup};
-        PROCESS_INFORMATION info{};
-        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                              &info))
-            ADD_FAILURE() << "could not start " << ui::WideToUtf8(command) << ", error " << ::GetLastError();
-        process_.reset(info.hProcess);
-        thread_.reset(info.hThread);
-        id_ = info.dwProcessId;
+        const std::wstring folder = fixture::ThisProgramsFolder() + L"..\\";
+        fixture::Launched launched = fixture::Launch(L"\"" + folder + L"Corvane.exe\"", folder);
+        if (!launched.fault.empty()) ADD_FAILURE() << launched.fault;
+        process_ = std::move(launched.process);
+        thread_ = std::move(launched.thread);
+        id_ = launched.id;
     }
     // A program that a test left running is ended.
     ~CorvaneProcess() {
@@ -44,21 +42,9 @@ public:
             if (winsys::GetClassNameA(wnd) == className && ::IsWindowVisible(wnd)) return wnd;
         return nullptr;
     }
-    // Runs every timer of the program once now, on its own thread, as a tick does: a WM_TIMER
-    // sent to each of its message-only timer windows returns once it has been handled. A timer
-    // that is off ignores it, so with capture off this is one hover poll. False if none answered.
-    bool TickTimersNow() const {
-        bool ticked = false;
-        for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr); wnd;
-             wnd = ::FindWindowExW(HWND_MESSAGE, wnd, L"TTimerWindow", nullptr)) {
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(wnd, &owner);
-            DWORD_PTR result = 0;
-            if (owner != id_ || !::SendMessageTimeoutW(wnd, WM_TIMER, 1, 0, SMTO_ABORTIFHUNG, 2000, &result)) continue;
-            ticked = true;
-        }
-        return ticked;
-    }
+    // Runs every timer of the program once now, on its own thread, as a tick does. With capture
+    // off this is one hover poll. False if none answered.
+    bool TickTimersNow() const { return fixture::TickTimersNow(id_); }
 
 private:
     DWORD id_ = 0;

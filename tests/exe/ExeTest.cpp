@@ -1,9 +1,9 @@
 // Corvane.exe as it is shipped, read from outside as a file: the Windows its header claims
 // against the functions it imports, the loader's flags, and its resources (manifest, language,
 // version block, icon). The exe lies at ..\Corvane.exe from this test's folder.
+#include "support/ThisProgram.h"
 #include "ui/Types.h"
 #include "winsys/Gdi.h"
-#include "winsys/WinSys.h"
 #include "FirstWindows.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-std::wstring ExePathW() { return winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + L"..\\Corvane.exe"; }
+std::wstring ExePathW() { return fixture::ThisProgramsFolder() + L"..\\Corvane.exe"; }
 std::string ExePath() { return ui::WideToUtf8(ExePathW()); }  // the build folders' paths are ASCII
 
 constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);

@@ -2,6 +2,7 @@
 // winsys::SystemPolyline, with the state of its DC at that moment, and the frame of a window as
 // the screen's physical pixels place it.
 #pragma once
+#include "support/Seam.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <chrono>
@@ -26,14 +27,8 @@ struct DrawnPolyline {
 // after the record and onDraw.
 class PolylineRecorder {
 public:
-    PolylineRecorder() {
-        active() = this;
-        winsys::SystemPolyline = Record;
-    }
-    ~PolylineRecorder() {
-        winsys::SystemPolyline = ::Polyline;
-        active() = nullptr;
-    }
+    PolylineRecorder() { active() = this; }
+    ~PolylineRecorder() { active() = nullptr; }
     PolylineRecorder(const PolylineRecorder&) = delete;
     PolylineRecorder& operator=(const PolylineRecorder&) = delete;
 
@@ -62,6 +57,7 @@ private:
     }
 
     std::vector<DrawnPolyline> calls_;
+    ScopedSeam<decltype(&::Polyline)> seam_{winsys::SystemPolyline, Record};
 };
 
 // Since Windows 10 1607 (and in Wine) a thread can be made per-monitor DPI-aware, and then the

@@ -1,25 +1,11 @@
 #include "support/ErrorBoxWatcher.h"
 #include "support/Enumerate.h"
+#include "support/ShownWindows.h"
 #include "support/WindowReads.h"
 #include "ui/Types.h"
 #include <gtest/gtest.h>
 
 namespace fixture {
-
-namespace {
-
-std::set<HWND> ShownWindowsOfThisProcess() {
-    std::set<HWND> shown;
-    VisitTopLevelWindows([&shown](HWND wnd) {
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(wnd, &pid);
-        if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(wnd)) shown.insert(wnd);
-        return true;
-    });
-    return shown;
-}
-
-}  // namespace
 
 ErrorBoxWatcher::ErrorBoxWatcher(DWORD timeoutMs)
     : shownAtStart_(ShownWindowsOfThisProcess()),

@@ -8,8 +8,11 @@
 
 namespace gdi {
 
+// The system's count of this process's GDI objects (GetGuiResources).
+inline DWORD SystemCount() { return ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS); }
+
 inline int LiveObjects() {
-    if (!fixture::RunningOnWine()) return static_cast<int>(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS));
+    if (!fixture::RunningOnWine()) return static_cast<int>(SystemCount());
     int live = 0;
     for (UINT_PTR slot = 1; slot <= 0xFFFF; ++slot)
         if (::GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++live;

@@ -1,6 +1,7 @@
 #include "support/HelperProcess.h"
+#include "support/Launch.h"
+#include "support/ThisProgram.h"
 #include "ui/Types.h"
-#include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 
 namespace fixture {
@@ -23,16 +24,15 @@ HelperProcess::HelperProcess(const std::string& exe, const std::string& args, st
         startup.dwFlags |= STARTF_USESHOWWINDOW;
         startup.wShowWindow = *showCommand;
     }
-    std::wstring command = L"\"" + winsys::ExtractFilePath(winsys::GetModuleFileNameW()) + ui::Utf8ToWide(exe) +
-                           L"\" " + ui::Utf8ToWide(args);
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        ADD_FAILURE() << "could not start " << ui::WideToUtf8(command) << ", error " << ::GetLastError();
+    Launched launched =
+        Launch(L"\"" + ThisProgramsFolder() + ui::Utf8ToWide(exe) + L"\" " + ui::Utf8ToWide(args), L"", startup);
+    if (!launched.fault.empty()) {
+        ADD_FAILURE() << launched.fault;
         return;
     }
-    process_.reset(info.hProcess);
-    thread_.reset(info.hThread);
-    id_ = info.dwProcessId;
+    process_ = std::move(launched.process);
+    thread_ = std::move(launched.thread);
+    id_ = launched.id;
     // Our copy of the helper's output end is closed before the read, so that the pipe breaks if
     // the helper dies before its line.
     stdinRead.reset();

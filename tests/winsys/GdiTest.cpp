@@ -2,6 +2,7 @@
 // release, and that COM is uninitialized only where it was initialized.
 #include "support/FailedReleases.h"
 #include "support/Platform.h"
+#include "support/Shell.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -240,10 +241,9 @@ TEST(HandleOwnerTest, AFailedReleaseIsReportedWithItsFunction) {
 
 // The calling thread's apartment, as CoGetApartmentType gives it.
 std::string ThisThreadsApartment() {
-    APTTYPE type{};
-    APTTYPEQUALIFIER qualifier{};
-    if (::CoGetApartmentType(&type, &qualifier) != S_OK) return "none";
-    return type == APTTYPE_MTA ? "multithreaded" : "single-threaded";
+    const fixture::Apartment apartment = fixture::ThisThreadsApartment();
+    if (apartment.result != S_OK) return "none";
+    return apartment.type == APTTYPE_MTA ? "multithreaded" : "single-threaded";
 }
 
 // COM is uninitialized only where CoInitializeEx succeeded: S_OK and S_FALSE are each balanced

@@ -1,0 +1,14 @@
+// What the screen shows of an area once it has stopped changing.
+#pragma once
+#include <windows.h>
+#include <vector>
+
+namespace fixture {
+
+// The screen's pixels in area (screen coordinates, top-down rows) once two looks taken periodMs
+// apart, with this thread's messages handled between them, agree. Wine puts what was drawn on
+// the screen while the drawing thread waits for messages, later on a busy machine. The running
+// test fails, saying so, when no two looks agreed within timeoutMs; the last look is returned.
+std::vector<DWORD> SettledScreen(const RECT& area, DWORD periodMs = 100, DWORD timeoutMs = 5000);
+
+}  // namespace fixture
