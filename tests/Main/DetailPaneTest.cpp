@@ -82,14 +82,17 @@ protected:
         ::GetWindowRect(form().pnlBottom.Handle(), &r);
         ::InflateRect(&r, -3, -3);
         // Wine puts what was drawn on the screen while the thread waits, later on a busy
-        // machine: look until two looks agree.
+        // machine: look, 50 ms apart, until two looks agree.
         std::vector<DWORD> shot, previous;
-        for (int look = 0; look < 40 && (shot.empty() || shot != previous); ++look) {
+        bool agreed = false;
+        for (const DWORD start = ::GetTickCount(); !agreed && ::GetTickCount() - start < 5000;) {
             fixture::PumpFor(50);
             fixture::Canvas canvas(r.right - r.left, r.bottom - r.top, RGB(0, 0, 0));
             canvas.CopyFrom(nullptr, r);
             previous = std::exchange(shot, canvas.Pixels());
+            agreed = !previous.empty() && shot == previous;
         }
+        EXPECT_TRUE(agreed) << "no two looks at pnlBottom 50 ms apart agreed within 5 s";
         const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
         const DWORD textBits = GetRValue(text) << 16 | GetGValue(text) << 8 | GetBValue(text);
         return std::find(shot.begin(), shot.end(), textBits) != shot.end();

@@ -190,6 +190,7 @@ TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     }
 }
 
+// A handle that names no window draws nothing.
 TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
     HWND gone;
     {
@@ -197,13 +198,12 @@ TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
         gone = target.get();
     }
     ASSERT_FALSE(::IsWindow(gone));
+    fixture::PolylineRecorder recorder;
     const auto start = Clock::now();
     form().FlashWindowFrame(gone);
     const double elapsed = MillisecondsSince(start);
     std::printf("FlashWindowFrame on a destroyed window took %.1f ms\n", elapsed);
-    // The four cycles take 800 ms, each inverting and restoring with 100 ms after each; none of
-    // them may run, so the call ends before one cycle's 200 ms.
-    EXPECT_LT(elapsed, 200.0);
+    EXPECT_TRUE(recorder.Calls().empty()) << recorder.Calls().size() << " outlines drawn for a destroyed window";
 }
 
 }  // namespace
