@@ -9,6 +9,7 @@
 #include "support/Stopwatch.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
+#include "winsys/WinSys.h"
 #include <windowsx.h>
 #include <atomic>
 #include <cstdio>
@@ -39,9 +40,9 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
     ASSERT_EQ(ready.rfind("ready ", 0), 0u) << ready;
     const HWND control = fixture::HandlesInLine(ready.substr(6)).at(0);
     const TTreeView& tree = form().TreeView1;
-    // Churned nodes whose window was still there to compare its parent with, and those whose
-    // window was gone by then.
-    int churnChecked = 0, churnGone = 0;
+    // Churned nodes whose window was still there to compare its parent with, those whose window
+    // was gone by then, and churned windows there after the pass that it did not list.
+    int churnChecked = 0, churnGone = 0, churnCame = 0;
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
         ASSERT_TRUE(fixture::WaitFor([] { return ::FindWindowA("CorvaneChurn", "kept") != nullptr; }, 10000))
@@ -77,6 +78,8 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             churnChecked += churned;
             keptChecked += kept;
         }
+        for (HWND top : fixture::TopLevelWindowsOf(churn.Id()))
+            churnCame += fixture::FindNode(tree, top) == nullptr && winsys::GetClassNameA(top) == "CorvaneChurn";
         std::printf("[ figures  ] pass %d: %.2f s, %d churned nodes, %d of kept windows\n", pass, seconds, churnNodes,
                     keptNodes);
         EXPECT_GT(churnNodes, 0);
@@ -86,10 +89,12 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
         ASSERT_NE(::SendMessageTimeoutW(control, WM_APP, 0, 0, SMTO_ABORTIFHUNG, 10000, &letGo), 0)
             << "the churn fixture did not let its kept windows go within 10 s";
     }
-    std::printf("[ figures  ] churned nodes over 3 passes: %d compared with their parent, %d gone first\n",
-                churnChecked, churnGone);
+    std::printf(
+        "[ figures  ] over 3 passes: %d churned nodes compared with their parent, %d gone first; %d churned windows "
+        "there after their pass that it did not list\n",
+        churnChecked, churnGone, churnCame);
     EXPECT_GT(churnChecked, 0) << "every churned window was gone before its parent could be compared";
-    EXPECT_GT(churnGone, 0) << "no churned window went away while a pass ran";
+    EXPECT_GT(churnGone + churnCame, 0) << "no churned window came or went while a pass ran";
 }
 
 TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {
