@@ -54,6 +54,34 @@ bool RestUntilRows(TMainForm& f, POINT pt, int count) {
     return PumpUntil([&] { return f.lsvClass.Count() == count; }, 10000);
 }
 
+// When each tick of a timer reached its handler, in stopwatch seconds, while the object lives:
+// the timer's WM_TIMER handled by its window with the timer on. The program's handler runs
+// after each.
+class TickTimes {
+public:
+    explicit TickTimes(TTimer& timer) : timer_(timer), handler_(timer.OnTimer) {
+        timer.OnTimer = [this](TObject* sender) {
+            at_.push_back(stopwatch::Now());
+            handler_(sender);
+        };
+    }
+    ~TickTimes() { timer_.OnTimer = handler_; }
+    TickTimes(const TickTimes&) = delete;
+    TickTimes& operator=(const TickTimes&) = delete;
+
+    const std::vector<double>& At() const { return at_; }
+    size_t Count() const { return at_.size(); }
+    // Pumps until count ticks have been handled in all; a busy machine's ticks come late.
+    bool PumpUntilCount(size_t count) const {
+        return PumpUntil([&] { return Count() >= count; }, static_cast<DWORD>(count - Count()) * 3000 + 3000);
+    }
+
+private:
+    TTimer& timer_;
+    TNotifyEvent handler_;
+    std::vector<double> at_;
+};
+
 bool IsHandleText(const std::string& s) {
     if (s.size() != 8) return false;
     for (char c : s)
@@ -104,14 +132,15 @@ TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     const Row rowA{{kTextA, fixture::kTestWindowClass, HandleText(d.a.get()), "", ""}, 1};
     const Row rowB{{kTextB, fixture::kTestWindowClass, HandleText(d.b.get()), kTextA, fixture::kTestWindowClass}, 0};
 
+    const TickTimes ticks(f.Timer1);
     f.btnStartClick(&f);
     // The empty list's columns are fitted from the start.
     PumpUntilIdle();
     ASSERT_EQ(f.lsvClass.Count(), 0);
     ExpectColumnsFitted(f.lsvClass, {});
-    // About 3 s over A: the first tick records it, the later ones skip it.
+    // Three ticks over A: the first records it, the later ones skip it.
     ASSERT_TRUE(RestUntilRows(f, d.onA, 1));
-    fixture::PumpFor(2000);
+    ASSERT_TRUE(ticks.PumpUntilCount(ticks.Count() + 2)) << "Timer1 did not tick twice more over A";
     EXPECT_EQ(Rows(f.lsvClass), std::vector<Row>{rowA});
     EXPECT_EQ(LastCapturedWindow, d.a.get());
 
@@ -129,14 +158,22 @@ TEST_F(CaptureTest, CaptureRecordsEachNewWindowUnderThePointer) {
     RefreshTree();
     EXPECT_EQ(Rows(f.lsvClass), expected);
 
-    // Stopped, the pointer over B adds nothing; started again over A, the window recorded
-    // last, nothing either.
+    // Stopped, the pointer over B adds nothing: no tick comes before a timer of one and a half
+    // intervals, set after Stop, has run out. Started again over A, the window recorded last, the
+    // next tick adds nothing either.
     f.btnEndClick(&f);
     input::MoveCursor(d.onB);
-    fixture::PumpFor(1300);
+    const size_t ticksWhenStopped = ticks.Count();
+    bool intervalOver = false;
+    TTimer later(f.Timer1.Interval() * 3 / 2, true);
+    later.OnTimer = [&](TObject*) { intervalOver = true; };
+    ASSERT_TRUE(PumpUntil([&] { return intervalOver; }, 10000)) << "a timer of 1.5 s did not run out in 10 s";
+    later.SetEnabled(false);
+    EXPECT_EQ(ticks.Count(), ticksWhenStopped) << "Timer1 ticked after Stop";
+    EXPECT_EQ(Rows(f.lsvClass), expected);
     input::MoveCursor(d.onA);
     f.btnStartClick(&f);
-    fixture::PumpFor(1300);
+    ASSERT_TRUE(ticks.PumpUntilCount(ticks.Count() + 1)) << "Timer1 did not tick after Start";
     EXPECT_EQ(Rows(f.lsvClass), expected);
     EXPECT_EQ(LastCapturedWindow, d.a.get());
 }
@@ -213,10 +250,11 @@ TEST_F(CaptureTest, CaptureTickWhosePointerReadFailsDoesNothing) {
     PumpUntilIdle();
     ASSERT_EQ(::WindowFromPoint({0, 0}), corner.get());
     input::MoveCursor(d.onA);
+    const TickTimes ticks(f.Timer1);
     {
         const fixture::ScopedSeam refused(winsys::SystemGetCursorPos, RefusePosition);
         f.btnStartClick(&f);
-        fixture::PumpFor(2300);
+        ASSERT_TRUE(ticks.PumpUntilCount(2)) << "Timer1 did not tick twice";
         EXPECT_EQ(f.lsvClass.Count(), 0);
         EXPECT_EQ(LastCapturedWindow, nullptr);
     }
@@ -307,35 +345,43 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
     EXPECT_EQ(f.lsvClass.Text(0, 2), HandleText(f.TreeView1.Handle()));
 }
 
-// Start records nothing at once: the first row comes a tick later, a second after Start, and
-// each next row a second after the last, with the pointer moved to the other window as each
-// row is made, so that every tick finds a new one. The flash is shorter than the interval, so
-// it does not delay the tick after it. The bounds below take the ticks of a busy machine.
+// Start records nothing at once: the first tick comes a second after Start, and each next one a
+// second after the last, each making its row before the next comes, with the pointer moved to the
+// other window as each row is made, so that every tick finds a new one. The flash is shorter than
+// the interval, so it does not delay the tick after it. The bounds below take the ticks of a busy
+// machine.
 TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
     TMainForm& f = form();
     Desktop d;
     PumpUntilIdle();
     const POINT points[] = {d.onA, d.onB};
     std::vector<double> rows;
-    fixture::Subclass timing(f.lsvClass.Handle(), [&](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    fixture::Subclass moving(f.lsvClass.Handle(), [&](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (msg != LVM_INSERTITEMA) return std::nullopt;
         rows.push_back(stopwatch::Now());
         const POINT next = points[rows.size() % 2];
         ::SetCursorPos(next.x, next.y);
         return std::nullopt;
     });
+    const TickTimes ticks(f.Timer1);
     input::MoveCursor(d.onA);
     const double start = stopwatch::Now();
     f.btnStartClick(&f);
     ASSERT_TRUE(PumpUntil([&] { return rows.size() >= 4; }, 12000)) << "only " << rows.size() << " rows in 12 s";
     f.btnEndClick(&f);
+    const std::vector<double>& at = ticks.At();
+    ASSERT_GE(at.size(), rows.size());
     constexpr double kEarliest = 0.9, kLatest = 2.5;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const double since = rows[i] - (i == 0 ? start : rows[i - 1]);
-        SCOPED_TRACE(testing::Message() << "row " << i << ", " << static_cast<int>(since * 1000) << " ms after "
-                                        << (i == 0 ? "Start" : "the row before"));
+        const double since = at[i] - (i == 0 ? start : at[i - 1]);
+        SCOPED_TRACE(testing::Message() << "tick " << i << ", " << static_cast<int>(since * 1000) << " ms after "
+                                        << (i == 0 ? "Start" : "the tick before"));
         EXPECT_GE(since, kEarliest);
         EXPECT_LE(since, kLatest);
+        EXPECT_GT(rows[i], at[i]) << "the row came before its tick";
+        if (i + 1 < at.size()) {
+            EXPECT_LT(rows[i], at[i + 1]) << "the row came after the next tick";
+        }
     }
     // Newest first: B, A, B, A.
     for (int i = 0; i < f.lsvClass.Count(); ++i)

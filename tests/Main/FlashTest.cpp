@@ -2,6 +2,7 @@
 // it is drawn: the points, the pen and the mode of each Polyline.
 #include "support/Drawing.h"
 #include "support/GdiObjects.h"
+#include "support/ImportPatch.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/TestWindow.h"
@@ -23,6 +24,35 @@ COLORREF Inverted(COLORREF c) { return ~c & 0xFFFFFF; }
 double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// Each DeleteObject of this program's file while it lives, with the pen selected at that moment
+// into the DC that the flash draws on, as the recorder saw it at its first draw.
+class DeletionRecorder {
+public:
+    struct Deletion {
+        HGDIOBJ object;
+        HGDIOBJ penSelected;
+    };
+    explicit DeletionRecorder(const fixture::PolylineRecorder& drawing) : drawing_(drawing) { active = this; }
+    ~DeletionRecorder() { active = nullptr; }
+    DeletionRecorder(const DeletionRecorder&) = delete;
+    DeletionRecorder& operator=(const DeletionRecorder&) = delete;
+
+    bool Patched() const { return patch_.Patched(); }
+    const std::vector<Deletion>& Deletions() const { return deletions_; }
+
+private:
+    static BOOL WINAPI Record(HGDIOBJ object) {
+        DeletionRecorder& self = *active;
+        const auto& calls = self.drawing_.Calls();
+        self.deletions_.push_back({object, calls.empty() ? nullptr : ::GetCurrentObject(calls[0].dc, OBJ_PEN)});
+        return self.patch_.Original<decltype(&::DeleteObject)>()(object);
+    }
+    static inline DeletionRecorder* active = nullptr;
+    const fixture::PolylineRecorder& drawing_;
+    std::vector<Deletion> deletions_;
+    fixture::ImportPatch patch_{"gdi32.dll", "DeleteObject", reinterpret_cast<const void*>(&Record)};
+};
 
 TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     fixture::TestWindow target(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 40, 200, 150);
@@ -110,7 +140,7 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
 
     // A pen deleted while it is still selected: Windows refuses (DeleteObject answers 0, and the
     // pen's owner reports the failed release); Wine deletes it once it is deselected, so there
-    // a flash that deleted its pen before putting the old one back would pass what follows.
+    // only the order of the flash's calls shows a pen deleted before the old one was put back.
     {
         auto screen = winsys::GetWindowDC(nullptr);
         const HPEN pen = ::CreatePen(PS_SOLID, 1, 0);
@@ -122,12 +152,21 @@ TEST_F(FlashTest, FlashesKeepNoPenOrDeviceContext) {
         if (!deleted) ::DeleteObject(pen);
         EXPECT_EQ(::GetObjectType(pen), 0u) << "the pen outlived its deselection";
     }
-    // What Wine can show: at the last draw the flash's own pen is selected; after the call that
-    // pen no longer exists and the DC was given back. Which of the two came first it cannot show.
+    // At the last draw the flash's own pen is selected; it is deleted once, when the DC has its
+    // old pen back; after the call that pen no longer exists and the DC was given back.
     fixture::PolylineRecorder recorder;
+    const DeletionRecorder deletions(recorder);
+    ASSERT_TRUE(deletions.Patched()) << "this program's file imports no DeleteObject";
     form().FlashWindowFrame(target.get());
     ASSERT_FALSE(recorder.Calls().empty());
     const fixture::DrawnPolyline& last = recorder.Calls().back();
+    int penDeletions = 0;
+    for (const auto& d : deletions.Deletions()) {
+        if (d.object != last.pen) continue;
+        ++penDeletions;
+        EXPECT_NE(d.penSelected, last.pen) << "the flash deleted its pen while the screen DC still had it selected";
+    }
+    EXPECT_EQ(penDeletions, 1) << "the flash's pen was not deleted once";
     EXPECT_NE(last.pen, ::GetStockObject(BLACK_PEN));
     EXPECT_EQ(last.look.lopnWidth.x, 5);
     EXPECT_EQ(::GetObjectType(last.pen), 0u) << "the flash's pen still exists";
@@ -190,6 +229,7 @@ TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     }
 }
 
+// A handle that names no window draws nothing.
 TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
     HWND gone;
     {
@@ -197,13 +237,12 @@ TEST_F(FlashTest, DestroyedWindowReturnsAtOnce) {
         gone = target.get();
     }
     ASSERT_FALSE(::IsWindow(gone));
+    fixture::PolylineRecorder recorder;
     const auto start = Clock::now();
     form().FlashWindowFrame(gone);
     const double elapsed = MillisecondsSince(start);
     std::printf("FlashWindowFrame on a destroyed window took %.1f ms\n", elapsed);
-    // The four cycles take 800 ms, each inverting and restoring with 100 ms after each; none of
-    // them may run, so the call ends before one cycle's 200 ms.
-    EXPECT_LT(elapsed, 200.0);
+    EXPECT_TRUE(recorder.Calls().empty()) << recorder.Calls().size() << " outlines drawn for a destroyed window";
 }
 
 }  // namespace

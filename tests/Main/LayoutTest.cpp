@@ -173,10 +173,14 @@ TEST_F(LayoutTest, MainWindowIsCentredOnTheScreenAtItsFirstShowOnly) {
     fixture::PumpUntilIdle();
     f.SetBounds(30, 40, w, h);
     moves.asked.clear();
+    moves.askedShown.clear();
     f.Show();
+    // What Show itself asked for, shown or not; the window manager's moves come later, through
+    // the message loop.
+    const std::vector<POINT> asked = moves.asked, askedShown = moves.askedShown;
     fixture::PumpUntilIdle();
-    EXPECT_TRUE(moves.asked.empty()) << "moved again as it was shown, to " << moves.asked.back().x << ", "
-                                     << moves.asked.back().y;
+    EXPECT_TRUE(asked.empty()) << "moved again as it was shown, to " << asked.back().x << ", " << asked.back().y;
+    EXPECT_TRUE(askedShown.empty()) << "moved once shown, to " << askedShown.back().x << ", " << askedShown.back().y;
 }
 
 }  // namespace

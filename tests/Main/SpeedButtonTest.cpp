@@ -3,8 +3,10 @@
 #include "support/Enumerate.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
+#include "support/Messages.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
+#include <windowsx.h>
 #include <vector>
 
 namespace {
@@ -32,7 +34,44 @@ void PointerAway(TMainForm& f) {
 }
 
 constexpr DWORD kTipWait = 1500;
-constexpr DWORD kNoTipWait = 1200;
+
+// Rests the pointer on a button until its parent has seen it there: the tooltip watches that
+// window's mouse messages (TTF_SUBCLASS) and, with no tool under the pointer, shows nothing. It
+// answers no as well when asked for a tool there (TTM_HITTEST), and no tip is shown.
+void ExpectNoTipOn(const TSpeedButton& button) {
+    const HWND parent = button.Parent()->Handle();
+    const RECT bounds = button.BoundsRect();
+    fixture::MessageRecorder moves(parent, {WM_MOUSEMOVE});
+    input::MoveCursor(Centre(button));
+    POINT client{};
+    ASSERT_TRUE(fixture::PumpUntil(
+        [&] {
+            for (const auto& m : moves.Messages()) {
+                client = {GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+                if (::PtInRect(&bounds, client)) return true;
+            }
+            return false;
+        },
+        3000))
+        << "the button's parent saw no move onto the button within 3 s";
+    // A pop-up given a child window as its parent is owned by that window's top-level window.
+    HWND tooltip = nullptr;
+    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&tooltip, parent](HWND wnd) {
+        if (::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) != 0 ||
+            ::GetWindow(wnd, GW_OWNER) != ::GetAncestor(parent, GA_ROOT))
+            return true;
+        tooltip = wnd;
+        return false;
+    });
+    ASSERT_NE(tooltip, nullptr) << "the toolbar has no tooltip";
+    TTHITTESTINFOW hit{};
+    hit.hwnd = parent;
+    hit.pt = client;
+    hit.ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    EXPECT_FALSE(::SendMessageW(tooltip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)))
+        << "the tooltip has a tool under the pointer";
+    EXPECT_EQ(ShownTip(), L"");
+}
 
 TEST_F(SpeedButtonTest, HintShowsOnlyForButtonsThatSwitchItOnDisabledOnesToo) {
     auto& f = form();
@@ -54,8 +93,7 @@ TEST_F(SpeedButtonTest, HintShowsOnlyForButtonsThatSwitchItOnDisabledOnesToo) {
         if (c.tip) {
             EXPECT_TRUE(fixture::PumpUntil([&] { return ShownTip() == c.tip; }, kTipWait)) << WideToUtf8(ShownTip());
         } else {
-            fixture::PumpFor(kNoTipWait);
-            EXPECT_EQ(ShownTip(), L"");
+            ExpectNoTipOn(*c.button);
         }
     }
 }
@@ -69,9 +107,7 @@ TEST_F(SpeedButtonTest, HintFollowsTheButtonsBoundsAndVisibility) {
 
     PointerAway(f);
     f.btnAbout.Hide();
-    input::MoveCursor(Centre(f.btnAbout));
-    fixture::PumpFor(kNoTipWait);
-    EXPECT_EQ(ShownTip(), L"");
+    ExpectNoTipOn(f.btnAbout);
 }
 
 // ---------------------------------------------------------------- glyphs

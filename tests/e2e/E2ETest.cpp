@@ -221,9 +221,8 @@ TEST_F(E2ETest, EscStopsCapture) {
     RECT c{};
     ::GetWindowRect(windows[3], &c);
     ASSERT_TRUE(input::MoveTo({c.right - 40, c.bottom - 40}, kWait));  // Child C, clear of its own child
-    // Capture still on would record Child C at the next tick, within a second: no row comes in
-    // two and a half, nor at a tick of every timer run at once after them.
-    ::Sleep(2500);
+    // Capture still on would record Child C at its next tick: a tick of every timer, run at once
+    // in the program's thread after Esc was handled, records nothing.
     EXPECT_EQ(remote->ListCount(list), rows);
     ASSERT_TRUE(corvane->TickTimersNow()) << "the program's timers did not answer";
     EXPECT_EQ(remote->ListCount(list), rows);
@@ -276,12 +275,27 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
     };
     // Two hover polls of the first, run in its thread with the pointer where it is now, then
     // its grip repainted, and read once the first is back in its loop with it on the screen.
+    // Wine puts what the first drew on the screen as its thread waits, later on a busy machine:
+    // the pixel is read until it has read the same for a quarter of a second.
     auto gripLitAfterPolls = [&] {
         EXPECT_TRUE(corvane->TickTimersNow()) << "the first's hover poll did not run";
         EXPECT_TRUE(corvane->TickTimersNow()) << "the first's hover poll did not run";
         ::UpdateWindow(::WindowFromPoint(face));
         EXPECT_TRUE(answers());
-        return gripLit();
+        COLORREF read = fixture::ScreenPixel(face);
+        DWORD since = ::GetTickCount();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const COLORREF now = fixture::ScreenPixel(face);
+                if (now != read) {
+                    read = now;
+                    since = ::GetTickCount();
+                }
+                return ::GetTickCount() - since >= 250;
+            },
+            3000))
+            << "the grip's face did not read the same for 250 ms within 3 s";
+        return read == RGB(200, 200, 255);
     };
     // The pixel read sees the first's own grip light up and go out.
     ASSERT_TRUE(input::MoveTo(fixture::ClientToScreen(mainWindow, 4, 5), kWait));

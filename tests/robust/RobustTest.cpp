@@ -1,5 +1,6 @@
 // The program under stress: windows that come and go during a pass, a crowded desktop, a
 // window that vanishes while it is being read, and showing a window that is gone.
+#include "support/FixtureProgram.h"
 #include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
@@ -8,6 +9,7 @@
 #include "support/Stopwatch.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
+#include "winsys/WinSys.h"
 #include <windowsx.h>
 #include <atomic>
 #include <cstdio>
@@ -28,39 +30,71 @@ bool WellFormed(const std::string& label) {
 
 class RobustTest : public fixture::MainFormFixture {};
 
+// The churn fixture keeps some of its windows until it is told to let them go, so that each
+// pass lists windows that are still there when their parent is compared, however long the pass
+// takes; the others come and go while the pass runs.
 TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
     WaitForTree();
     HelperProcess churn("churn_fixture.exe", "");
-    ASSERT_EQ(churn.ReadyLine(), "ready");
+    const std::string& ready = churn.ReadyLine();
+    ASSERT_EQ(ready.rfind("ready ", 0), 0u) << ready;
+    const HWND control = fixture::HandlesInLine(ready.substr(6)).at(0);
     const TTreeView& tree = form().TreeView1;
-    // Churned nodes whose window was still there to compare its parent with.
-    int churnChecked = 0;
+    // Churned nodes whose window was still there to compare its parent with, those whose window
+    // was gone by then, and churned windows there after the pass that it did not list.
+    int churnChecked = 0, churnGone = 0, churnCame = 0;
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
+        ASSERT_TRUE(fixture::WaitFor([] { return ::FindWindowA("CorvaneChurn", "kept") != nullptr; }, 10000))
+            << "the churn fixture made no window to keep within 10 s";
+        const double start = stopwatch::Now();
         RefreshTree();
+        const double seconds = stopwatch::Now() - start;
         std::map<std::string, int> seen;
-        int churnNodes = 0;
+        int churnNodes = 0, keptNodes = 0, keptChecked = 0;
         for (HTREEITEM node = tree.FirstRoot(); node; node = tree.Next(node)) {
             const std::string label = tree.Text(node);
             ASSERT_TRUE(WellFormed(label)) << label;
             EXPECT_EQ(++seen[label.substr(1, 8)], 1) << "listed twice: " << label;
             const bool churned = label.find("}{CorvaneChurn}{") == 9;
+            const bool kept = label.ends_with("}{CorvaneChurn}{kept}");
             churnNodes += churned;
+            keptNodes += kept;
             HWND wnd = HandleFromLabel(label);
             HTREEITEM parent = tree.ParentOf(node);
             HWND expected = parent ? HandleFromLabel(tree.Text(parent)) : ::GetDesktopWindow();
             // A window that is gone has no parent to compare; one that dies between the two
             // reads answers null and is gone afterwards. Any other answer must be its parent.
-            if (!::IsWindow(wnd)) continue;
+            if (!::IsWindow(wnd)) {
+                churnGone += churned;
+                continue;
+            }
             HWND actual = ::GetAncestor(wnd, GA_PARENT);
-            if (!actual && !::IsWindow(wnd)) continue;
+            if (!actual && !::IsWindow(wnd)) {
+                churnGone += churned;
+                continue;
+            }
             EXPECT_EQ(actual, expected) << label;
             churnChecked += churned;
+            keptChecked += kept;
         }
+        for (HWND top : fixture::TopLevelWindowsOf(churn.Id()))
+            churnCame += fixture::FindNode(tree, top) == nullptr && winsys::GetClassNameA(top) == "CorvaneChurn";
+        std::printf("[ figures  ] pass %d: %.2f s, %d churned nodes, %d of kept windows\n", pass, seconds, churnNodes,
+                    keptNodes);
         EXPECT_GT(churnNodes, 0);
+        EXPECT_GT(keptNodes, 0) << "the pass listed none of the windows the fixture keeps";
+        EXPECT_EQ(keptChecked, keptNodes) << "a kept window was gone before its parent could be compared";
+        DWORD_PTR letGo = 0;
+        ASSERT_NE(::SendMessageTimeoutW(control, WM_APP, 0, 0, SMTO_ABORTIFHUNG, 10000, &letGo), 0)
+            << "the churn fixture did not let its kept windows go within 10 s";
     }
-    std::printf("[ figures  ] churned nodes whose parent was compared, over 3 passes: %d\n", churnChecked);
+    std::printf(
+        "[ figures  ] over 3 passes: %d churned nodes compared with their parent, %d gone first; %d churned windows "
+        "there after their pass that it did not list\n",
+        churnChecked, churnGone, churnCame);
     EXPECT_GT(churnChecked, 0) << "every churned window was gone before its parent could be compared";
+    EXPECT_GT(churnGone + churnCame, 0) << "no churned window came or went while a pass ran";
 }
 
 TEST_F(RobustTest, PassListsADesktopOfTenThousandWindows) {

@@ -9,7 +9,6 @@
 #include "support/Pump.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
-#include "support/WineDifference.h"
 #include "ui/ComCtrls.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
@@ -427,15 +426,15 @@ TEST_F(ControlTest, SplitterDragEndsWhenAnotherWindowTakesTheCapture) {
     fixture::PumpUntilIdle();
     ::ReleaseCapture();
     fixture::PumpUntilIdle();
+    // One pixel down, still on the splitter, which the form draws: once no window has the
+    // capture, the move goes to the window under the pointer, the form.
     const POINT on = Centre(splitter);
+    const POINT down{on.x, on.y + 1};
     fixture::MessageRecorder moves(form->Handle(), {WM_MOUSEMOVE});
-    input::MoveTo({on.x, on.y - 10});
-    // Windows hands the move to the window under the pointer once no window has the capture;
-    // Wine hands it to none while the button that began the drag is held.
-    WINE_DIFFERENCE("a move after the capture was given up, the button held, reaches the form",
-                    !moves.Messages().empty(), moves.Messages().empty());
+    input::MoveTo(down);
+    ASSERT_FALSE(moves.Messages().empty()) << "the move onto the splitter did not reach the form";
     EXPECT_EQ(below->Height(), 70) << "the strip followed the pointer once the capture was taken";
-    input::Release({on.x, on.y - 10});
+    input::Release(down);
     EXPECT_EQ(below->Height(), 70);
 
     input::RightPress(on);
