@@ -197,14 +197,6 @@ constexpr DWORD kInterval = 100;  // tmrDefault's
 // A loaded machine's message loop may come late to a due timer, never early.
 constexpr DWORD kLateBy = 2000;
 
-// The hidden window that carries a timer's ticks.
-HWND TimerWindow(const TTimer& timer) {
-    for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, L"TTimerWindow", nullptr); wnd;
-         wnd = ::FindWindowExW(HWND_MESSAGE, wnd, L"TTimerWindow", nullptr))
-        if (::GetWindowLongPtrW(wnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(&timer)) return wnd;
-    return nullptr;
-}
-
 // Whether the window's timer has run out and its WM_TIMER waits in the queue, left there.
 bool TickDue(HWND timerWindow) {
     MSG msg;
@@ -234,7 +226,7 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     // delivered: to the program the interval is still running. A restart would put the tick
     // an interval after the second Refresh; without one it is still due right after it.
     inserts.Clear();
-    const HWND timer = TimerWindow(form().tmrDefault);
+    const HWND timer = form().tmrDefault.Handle();
     ASSERT_NE(timer, nullptr);
     const DWORD first = ::GetTickCount();
     form().btnRefreshClick(nullptr);
