@@ -90,15 +90,13 @@ void TGraphicControl::SetShowHint(bool show) {
     UpdateHintTool();
 }
 
-// TTF_SUBCLASS lets the tooltip watch the parent's mouse messages itself; TTM_NEWTOOLRECT moves
-// a tool. A tool is never deleted, only given an empty rectangle: deleting one tool of a window
-// ends the tooltip's subclassing of that window and so the hints of its other tools.
+// The tooltip learns of the parent's mouse messages from HandleMouse. TTM_NEWTOOLRECT moves a
+// tool; a hidden one keeps its tool with an empty rectangle.
 void TGraphicControl::UpdateHintTool() {
     if (!hintTool_ && !showHint_) return;
     if (!Parent() || !Parent()->Handle()) return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;  // version 5 of the common controls refuses the size with lpReserved (version 6)
-    tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = Parent()->Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(this);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -215,12 +213,10 @@ LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARA
     return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
 }
 
-// The control is found as OwnWindowProc finds it. A window whose control is not found gets its
-// class's own procedure, the one this subclassing replaced, since it is done as soon as the
-// window is made.
+// A window is subclassed once it is tied and given its own procedure back before it is untied
+// (no other process can change a window's procedure), so every message here finds its control.
 LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (auto* self = Ties().Find(wnd)) return Dispatch(self, wnd, msg, wp, lp);
-    return ::CallWindowProcW(reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, wp, lp);
+    return Dispatch(Ties().Find(wnd), wnd, msg, wp, lp);
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
@@ -346,6 +342,14 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) button = TMouseButton::mbRight;
     if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) button = TMouseButton::mbMiddle;
     if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK) shift |= ssDouble;
+    // Relayed rather than left to TTF_SUBCLASS, with which comctl32 keeps its subclassing in a
+    // property of this window, one that any process can overwrite.
+    if (hintWindow_) {
+        const DWORD pos = ::GetMessagePos();
+        MSG relayed{
+            handle_.get(), msg, wp, lp, static_cast<DWORD>(::GetMessageTime()), {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}};
+        ::SendMessageW(hintWindow_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
 
     switch (msg) {  // clang-format off
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
