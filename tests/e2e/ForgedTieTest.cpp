@@ -125,9 +125,9 @@ TEST(ForgedTieTest, ProgramGoesOnWhateverAnotherProcessWritesOntoItsWindows) {
     const std::set<std::wstring> names = PropertyNames(windows);
     std::cout << "[ forged   ] " << windows.size() << " windows, properties" << Show(names) << "\n";
     ForgeProperties(windows, names);
-    HoverOver(run, mainForm, windows, "after its properties were forged");
+    ASSERT_NO_FATAL_FAILURE(HoverOver(run, mainForm, windows, "after its properties were forged"));
     ForgeUserData(windows);
-    HoverOver(run, mainForm, windows, "after its user data was forged");
+    ASSERT_NO_FATAL_FAILURE(HoverOver(run, mainForm, windows, "after its user data was forged"));
 
     RECT before{};
     ::GetWindowRect(tree, &before);
@@ -145,6 +145,7 @@ TEST(ForgedTieTest, ProgramGoesOnWhateverAnotherProcessWritesOntoItsWindows) {
     HWND about = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (about = run.ShownWindowOfClass("TfrmAbout")) != nullptr; }, 5000))
         << "About did not open";
+    ASSERT_TRUE(Answers(run, mainForm)) << "Corvane died or hangs with About open";
     windows = WindowsOf(run);
     ForgeProperties(windows, names);
     ForgeUserData(windows);
@@ -153,7 +154,7 @@ TEST(ForgedTieTest, ProgramGoesOnWhateverAnotherProcessWritesOntoItsWindows) {
         aboutWindows.push_back(wnd);
         return true;
     });
-    HoverOver(run, mainForm, aboutWindows, "over About");
+    ASSERT_NO_FATAL_FAILURE(HoverOver(run, mainForm, aboutWindows, "over About"));
     ::PostMessageW(about, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !run.ShownWindowOfClass("TfrmAbout"); }, 5000)) << "About did not close";
     ASSERT_TRUE(Answers(run, mainForm)) << "Corvane died or hangs after About closed";
