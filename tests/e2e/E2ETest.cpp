@@ -345,13 +345,7 @@ TEST(StartUpTest, WindowThatCannotBeMadeShowsTheErrorBoxAndEndsWithCodeOne) {
     bool classRegistered = false;
     {
         const fixture::FullAtomTable full;
-        const std::wstring probe = L"corvane.probe." + std::to_wstring(::GetCurrentProcessId());
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = probe.c_str();
-        classRegistered = ::RegisterClassW(&wc) != 0;
-        if (classRegistered) ::UnregisterClassW(probe.c_str(), wc.hInstance);
+        classRegistered = fixture::NewClassRegisters();
         corvane = std::make_unique<CorvaneProcess>();
         WaitFor(
             [&] {

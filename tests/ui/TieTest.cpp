@@ -72,14 +72,23 @@ void Forge(HWND wnd, const TWinControl* other) {
     ASSERT_EQ(::GetLastError(), 0u);
 }
 
+// A form with a child window of our own class and one of a system class, subclassed.
+struct FormWithControls {
+    FormWithControls() {
+        panel.SetBounds(10, 10, 100, 60);
+        edit.SetBounds(10, 100, 120, 20);
+        fixture::PumpUntilIdle();
+    }
+    std::unique_ptr<TForm> form = BareForm();
+    TPanel panel{form.get(), L"panel"};
+    TEdit edit{form.get(), L"edit"};
+};
+
 // A control's window leads to that control and a window of no control leads to none, whatever
 // they carry; a window asked for from another thread leads to none.
 TEST_F(TieTest, WhatAWindowCarriesLeadsToNoControl) {
-    auto form = BareForm();
-    TPanel panel(form.get(), L"panel");
-    panel.SetBounds(10, 10, 100, 60);
-    TEdit edit(form.get(), L"edit");
-    edit.SetBounds(10, 100, 100, 20);
+    FormWithControls f;
+    auto& [form, panel, edit] = f;
     const fixture::TestWindow plain(nullptr, "no control's", WS_POPUP | WS_VISIBLE, 500, 100, 100, 60);
     fixture::PumpUntilIdle();
     const struct {
@@ -109,13 +118,9 @@ TEST_F(TieTest, WhatAWindowCarriesLeadsToNoControl) {
 // system makes reaches the panel (our own class) and the edit box (subclassed), and not the
 // control whose address the user data was given; the edit box goes on as an edit box.
 TEST_F(TieTest, MessagesReachTheWindowsOwnControlWhateverItsUserData) {
-    auto form = BareForm();
-    TPanel panel(form.get(), L"panel");
-    panel.SetBounds(10, 10, 100, 60);
-    TEdit edit(form.get(), L"edit");
-    edit.SetBounds(10, 100, 120, 20);
+    FormWithControls f;
+    auto& [form, panel, edit] = f;
     edit.SetText(L"abcdef");
-    fixture::PumpUntilIdle();
     const RECT formBounds = form->BoundsRect();
     const struct {
         const char* what;
@@ -177,21 +182,14 @@ TEST_F(TieTest, ObjectsOfRegisteredClassesAreMadeAndTiedWithTheAtomTableFull) {
 // creation, with no window made. A class of the test's own tells which case this is.
 TEST_F(TieTest, ClassThatCannotBeRegisteredIsAnError) {
     auto form = BareForm();
-    static int round = 0;  // a class stays registered: each round takes new names
-    ++round;
-    const std::wstring probe = L"corvane.tie probe." + std::to_wstring(round);
-    const std::wstring formClass = L"corvane.tie form." + std::to_wstring(round);
+    static int round = 0;  // a class stays registered: each round takes a new name
+    const std::wstring formClass = L"corvane.tie form." + std::to_wstring(++round);
     const int windows = WindowsOfThisThread();
     bool classRegistered = false;
     std::string error;
     {
         const fixture::FullAtomTable full;
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = probe.c_str();
-        classRegistered = ::RegisterClassW(&wc) != 0;
-        if (classRegistered) ::UnregisterClassW(probe.c_str(), wc.hInstance);
+        classRegistered = fixture::NewClassRegisters();
         error = ErrorOf([&] {
             TForm second(formClass.c_str(), L"Second", WS_OVERLAPPEDWINDOW);
             EXPECT_EQ(TWinControl::FromHandle(second.Handle()), &second);
