@@ -24,7 +24,7 @@ using e2e::CorvaneProcess;
 using fixture::WaitFor;
 
 constexpr auto kWait = input::Settle::Wait;
-// An address in no process's reach: the kernel's half of a 32-bit address space.
+// The value of the crash that was seen: an address at which the program keeps nothing.
 const auto kBogus = static_cast<uintptr_t>(0xDEADBF1C);
 
 // Every window of the process: its top-level windows with all the windows under them, and its
