@@ -1,5 +1,6 @@
 #include "ui/Control.h"
 #include "ui/Forms.h"
+#include "ui/WindowTies.h"
 #include "winsys/Gdi.h"
 #include "winsys/WinSys.h"
 #include <commctrl.h>
@@ -11,11 +12,11 @@
 namespace ui {
 
 namespace {
-// The property that ties a window to its control. Its name is the same in every process, so
-// every run shares one global atom for it, a run that ends without removing its properties
-// included. That is safe because FromHandle reads the property only from a window of the
-// calling thread: another process's window that carries the name never leads to a control.
-constexpr const wchar_t* kControlProp = L"Corvane.TWinControl";
+// Made on first use, by whichever control comes first.
+WindowTies<TWinControl>& Ties() {
+    static WindowTies<TWinControl> ties;
+    return ties;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- TControl
@@ -89,15 +90,13 @@ void TGraphicControl::SetShowHint(bool show) {
     UpdateHintTool();
 }
 
-// TTF_SUBCLASS lets the tooltip watch the parent's mouse messages itself; TTM_NEWTOOLRECT moves
-// a tool. A tool is never deleted, only given an empty rectangle: deleting one tool of a window
-// ends the tooltip's subclassing of that window and so the hints of its other tools.
+// The tooltip learns of the parent's mouse messages from HandleMouse. TTM_NEWTOOLRECT moves a
+// tool; a hidden one keeps its tool with an empty rectangle.
 void TGraphicControl::UpdateHintTool() {
     if (!hintTool_ && !showHint_) return;
     if (!Parent() || !Parent()->Handle()) return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;  // version 5 of the common controls refuses the size with lpReserved (version 6)
-    tool.uFlags = TTF_SUBCLASS;
     tool.hwnd = Parent()->Handle();
     tool.uId = reinterpret_cast<UINT_PTR>(this);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -130,18 +129,17 @@ TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(pare
 TWinControl::~TWinControl() {
     if (!handle_) return;
     if (systemProc_) ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
-    ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, 0);
-    ::RemovePropW(handle_.get(), kControlProp);
+    Ties().Untie(handle_.get(), this);
 }
 
-// Any process may set any property on a window of another, so a property is read only from a
-// window that this thread created (GetWindowThreadProcessId gives 0 for a handle of none).
+// A window of another thread, or of another process, is never a control's, whatever it carries
+// (GetWindowThreadProcessId gives 0 for a handle of none).
 TWinControl* TWinControl::FromHandle(HWND wnd) {
     if (!wnd || ::GetWindowThreadProcessId(wnd, nullptr) != ::GetCurrentThreadId()) return nullptr;
-    return static_cast<TWinControl*>(::GetPropW(wnd, kControlProp));
+    return Ties().Find(wnd);
 }
 
-// Read from the children themselves: GetPropW asks the window server, once per notification.
+// Only this control's own children take the notifications that reach it.
 TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
     if (!wnd) return nullptr;
     for (TControl* c : children_)
@@ -149,34 +147,31 @@ TWinControl* TWinControl::ChildFromHandle(HWND wnd) const {
     return nullptr;
 }
 
-// SetPropW with a string name adds a global atom, and fails when the atom table is full (other
-// programs that leak atoms fill it). The window just made is then destroyed here, so that the
-// destructor finds no window.
-void TWinControl::TieToControl() {
-    if (::SetPropW(handle_.get(), kControlProp, this)) return;
-    handle_.reset();
-    throw EComponentError("ウィンドウを部品に結び付けられません");
-}
-
 void TWinControl::CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD style, DWORD exStyle,
                                   HWND parentWnd) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    // Every windowed control takes double-clicks; HandleMouse makes presses of them.
+    const UINT fullClassStyle = CS_DBLCLKS | classStyle;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (!::GetClassInfoExW(instance, className, &wc)) {
-        // Every windowed control takes double-clicks; HandleMouse makes presses of them.
-        wc.style = CS_DBLCLKS | classStyle;
+    if (::GetClassInfoExW(instance, className, &wc)) {
+        // A class keeps the style it was registered with.
+        if (wc.style != fullClassStyle) throw EComponentError("ウィンドウクラスを登録できません");
+    } else {
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof wc;
+        wc.style = fullClassStyle;
         wc.lpfnWndProc = OwnWindowProc;
         wc.hInstance = instance;
         wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         wc.lpszClassName = className;
-        ::RegisterClassExW(&wc);
+        // The class name becomes an atom: registration fails when the atom table is full.
+        if (!::RegisterClassExW(&wc)) throw EComponentError("ウィンドウクラスを登録できません");
     }
     if (Visible()) style |= WS_VISIBLE;
     ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr, instance,
                       this);
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    TieToControl();
     FontChanged();
 }
 
@@ -185,14 +180,15 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
     handle_.reset(::CreateWindowExW(exStyle, className, L"", style | WS_CHILD, Left(), Top(), Width(), Height(),
                                     Parent()->Handle(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
     if (!handle_) throw EComponentError("ウィンドウを作成できません");
-    TieToControl();
-    ::SetWindowLongPtrW(handle_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    Ties().Tie(handle_.get(), this);
     systemProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     FontChanged();
 }
 
-LRESULT TWinControl::Dispatch(TWinControl* self, HWND, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TWinControl::Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // A window destroyed before its control, as one whose creation failed, takes its tie along.
+    if (msg == WM_NCDESTROY) Ties().Untie(wnd, self);
     try {
         return self->WndProc(msg, wp, lp);
     } catch (...) {
@@ -205,21 +201,22 @@ LRESULT TWinControl::Dispatch(TWinControl* self, HWND, UINT msg, WPARAM wp, LPAR
 LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        // No exception leaves a window procedure: FALSE makes CreateWindowExW fail instead.
+        try {
+            Ties().Tie(wnd, self);
+        } catch (...) {
+            return FALSE;
+        }
         self->handle_.reset(wnd);
-        ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    auto* self = Ties().Find(wnd);
     return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
 }
 
-// The control is read from the window's user data, which the application that creates a window
-// of a system class has for itself, as OwnWindowProc reads it: the property would cost a call to
-// the window server for every message. A window whose control is not found gets its class's own
-// procedure, the one this subclassing replaced, since it is done as soon as the window is made.
+// A window is subclassed once it is tied and given its own procedure back before it is untied
+// (no other process can change a window's procedure), so every message here finds its control.
 LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (auto* self = reinterpret_cast<TWinControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA)))
-        return Dispatch(self, wnd, msg, wp, lp);
-    return ::CallWindowProcW(reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, wp, lp);
+    return Dispatch(Ties().Find(wnd), wnd, msg, wp, lp);
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
@@ -345,6 +342,14 @@ LRESULT TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP || msg == WM_RBUTTONDBLCLK) button = TMouseButton::mbRight;
     if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP || msg == WM_MBUTTONDBLCLK) button = TMouseButton::mbMiddle;
     if (msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK) shift |= ssDouble;
+    // Relayed rather than left to TTF_SUBCLASS, with which comctl32 keeps its subclassing in a
+    // property of this window, one that any process can overwrite.
+    if (hintWindow_) {
+        const DWORD pos = ::GetMessagePos();
+        MSG relayed{
+            handle_.get(), msg, wp, lp, static_cast<DWORD>(::GetMessageTime()), {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}};
+        ::SendMessageW(hintWindow_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
 
     switch (msg) {  // clang-format off
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:

@@ -136,8 +136,8 @@ protected:
     friend class TGraphicControl;
     virtual void PaintBackground(HDC dc);
     // Windows of our own classes: registered on first use, with the shared window procedure and
-    // classStyle besides CS_DBLCLKS. A class is registered once, so each class name always comes
-    // with the same classStyle.
+    // classStyle besides CS_DBLCLKS. A class is registered once: a class name asked for again
+    // with another classStyle is an error.
     void CreateOwnWindow(const wchar_t* className, UINT classStyle, DWORD style, DWORD exStyle, HWND parentWnd);
     // Windows of the system's classes, subclassed so that their messages reach WndProc.
     void CreateSystemWindow(const wchar_t* className, DWORD style, DWORD exStyle);
@@ -156,8 +156,6 @@ protected:
     void EnabledChanged() override;
 
 private:
-    // Sets the property that FromHandle reads; throws, with the window destroyed, when it fails.
-    void TieToControl();
     static LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,11 +1,17 @@
 #include "ui/Timer.h"
 #include "ui/Forms.h"
+#include "ui/WindowTies.h"
 
 namespace ui {
 
 namespace {
 const wchar_t kTimerClass[] = L"TTimerWindow";
+
+WindowTies<TTimer>& Ties() {
+    static WindowTies<TTimer> ties;
+    return ties;
 }
+}  // namespace
 
 // A message-only window (HWND_MESSAGE) is never enumerated, so the timers stay out of the window tree.
 TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enabled) {
@@ -18,9 +24,13 @@ TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enab
         ::RegisterClassW(&wc);
     }
     window_.reset(::CreateWindowExW(0, kTimerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr));
-    ::SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // Without its window a timer would never tick: SetTimer with no window posts to no procedure.
+    if (!window_) throw EComponentError("ウィンドウを作成できません");
+    Ties().Tie(window_.get(), this);
     if (enabled_) Update();
 }
+
+TTimer::~TTimer() { Ties().Untie(window_.get(), this); }
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -36,7 +46,8 @@ void TTimer::Update() {
 }
 
 LRESULT CALLBACK TTimer::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<TTimer*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    // Any process can find the window (FindWindowExW with HWND_MESSAGE) and write its user data.
+    auto* self = Ties().Find(wnd);
     if (msg != WM_TIMER || !self) return ::DefWindowProcW(wnd, msg, wp, lp);
     if (!self->enabled_ || self->showingError_ || !self->OnTimer) return 0;
     try {

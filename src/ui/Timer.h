@@ -8,11 +8,14 @@ namespace ui {
 class TTimer : public TObject {
 public:
     TTimer(UINT interval, bool enabled);
+    ~TTimer() override;
 
     bool Enabled() const { return enabled_; }
     // Enabling a running timer does not restart its interval.
     void SetEnabled(bool enabled);
     UINT Interval() const { return interval_; }
+    // The hidden window that carries the ticks.
+    HWND Handle() const { return window_.get(); }
 
     TNotifyEvent OnTimer;
 

@@ -1,13 +1,13 @@
 // foreign_fixture [<property name> <value in hex>]...: another process with a main window of the
 // program in the screen's bottom-right corner (clear of the top left of a centred one), and
 // along the bottom left of the screen one window per pair that carries the named property with
-// the given value. Prints the main window's handle, its grip's, and each window's, in hex, and
-// runs until its stdin is closed. The windows with the properties belong to a thread of their
-// own: the program's property has the same name in every process, and its main window's thread
-// reads it only from that thread's own windows, so it leaves them out as it would another
-// process's.
+// the given value, and that value as its user data. Prints the main window's handle, its
+// grip's, and each window's, in hex, and runs until its stdin is closed. The windows with the
+// properties belong to a thread of their own, so that to this process's own main window, whose
+// hover poll meets them too, they are another thread's.
 #include "Main.h"
 #include "support/FixtureProgram.h"
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
             const int n = i / 2;
             HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "foreign", WS_POPUP | WS_VISIBLE, 20 + n * 120, 880,
                                          100, 60, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-            ::SetPropA(wnd, argv[i], reinterpret_cast<HANDLE>(std::strtoull(argv[i + 1], nullptr, 16)));
+            const auto value = static_cast<uintptr_t>(std::strtoull(argv[i + 1], nullptr, 16));
+            ::SetPropA(wnd, argv[i], reinterpret_cast<HANDLE>(value));
+            ::SetWindowLongPtrA(wnd, GWLP_USERDATA, static_cast<LONG_PTR>(value));
             handles += " " + fixture::HexText(wnd);
         }
         made.set_value(handles);

@@ -257,13 +257,15 @@ TEST_F(ToolbarTest, ClicksFoldAndUnfoldAndTheToolbarAlwaysReturnsToTheTop) {
 }
 
 // Windows of another process never count as the program's controls, whatever they carry: a
-// property named as ours whose value is an address of this process (as a second copy of the
-// program, laid out alike, gives), a bogus value, or another main window of the program.
+// property, of the name that tied windows to their controls before or another, and user data,
+// whose value is an address of this process (as a second copy of the program, laid out alike,
+// gives) or a bogus one; or another main window of the program. No property of the grip's own
+// window leads to it, so nothing another process reads there tells it what to forge.
 TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
     auto& f = form();
     const TWinControl* grip = &f.pnlWaitBar;
-    const std::string prop = ui::WideToUtf8(fixture::PropertyNameOf(grip->Handle(), grip));
-    ASSERT_FALSE(prop.empty()) << "the grip's window carries no property that leads to it";
+    ASSERT_EQ(ui::WideToUtf8(fixture::PropertyNameOf(grip->Handle(), grip)), "")
+        << "a property of the grip's window leads to it";
     const struct {
         const char* name;
         std::string property;
@@ -271,8 +273,8 @@ TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
     } windows[] = {
         {"a generic name, a bogus value", "ui.TWinControl", "DEADBEE0"},
         {"a generic name, our grip's address", "ui.TWinControl", fixture::HexText(grip)},
-        {"our very name, a bogus value", prop, "DEADBEE0"},
-        {"our very name, our grip's address", prop, fixture::HexText(grip)},
+        {"the old tie's name, a bogus value", "Corvane.TWinControl", "DEADBEE0"},
+        {"the old tie's name, our grip's address", "Corvane.TWinControl", fixture::HexText(grip)},
     };
     std::string args;
     for (const auto& w : windows) args += " \"" + w.property + "\" " + w.value;

@@ -227,7 +227,7 @@ TEST_F(TreeTest, RefreshEmptiesTheTreeAndRefillsItAfterTheInterval) {
     // delivered: to the program the interval is still running. A restart would put the tick
     // an interval after the second Refresh; without one it is still due right after it.
     inserts.Clear();
-    const HWND timer = fixture::TimerWindowOf(form().tmrDefault);
+    const HWND timer = form().tmrDefault.Handle();
     ASSERT_NE(timer, nullptr);
     const DWORD first = ::GetTickCount();
     form().btnRefreshClick(nullptr);

@@ -348,35 +348,39 @@ TEST_F(E2ETest, ExitFromTheMenuEndsTheProcessWithCodeZero) {
 // ---------------------------------------------------------------- a start that fails
 
 // A window that cannot be made at start-up is shown in the standard error box, and the program
-// ends with code 1 once the box is closed. With the global atom table full, no window can be
-// tied to its control by a property of a new name (SetPropW adds its name there). Window
-// classes have an atom table of their own on Windows, so the main window is made and its tie
-// fails; Wine keeps class names in the global table, so the class cannot be registered and the
-// window is not made. The test tries a class of its own to know which case it makes.
+// ends with code 1 once the box is closed. With the global atom table full, a window class of a
+// new name cannot be registered where class names are atoms of that table, as under Wine, and
+// the main window is not made. Windows keeps class names in a table of their own, and nothing
+// else of a start needs a new global atom there, so the program starts. The test tries a class
+// of its own to know which case it makes.
 TEST(StartUpTest, WindowThatCannotBeMadeShowsTheErrorBoxAndEndsWithCodeOne) {
     std::unique_ptr<CorvaneProcess> corvane;
-    HWND box = nullptr;
+    HWND box = nullptr, mainForm = nullptr;
     bool classRegistered = false;
     {
         const fixture::FullAtomTable full;
-        const std::wstring probe = L"corvane.probe." + std::to_wstring(::GetCurrentProcessId());
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = probe.c_str();
-        classRegistered = ::RegisterClassW(&wc) != 0;
-        if (classRegistered) ::UnregisterClassW(probe.c_str(), wc.hInstance);
+        classRegistered = fixture::NewClassRegisters();
         corvane = std::make_unique<CorvaneProcess>();
-        WaitFor([&] { return (box = corvane->ShownWindowOfClass("#32770")) != nullptr; }, 10000);
+        WaitFor(
+            [&] {
+                box = corvane->ShownWindowOfClass("#32770");
+                mainForm = corvane->ShownWindowOfClass("TMainForm");
+                return box || mainForm;
+            },
+            10000);
     }
     WINE_DIFFERENCE("a new window class registered with the global atom table full", classRegistered, !classRegistered);
+    if (classRegistered) {
+        EXPECT_EQ(box, nullptr) << "an error box at start";
+        EXPECT_NE(mainForm, nullptr) << "no main window";
+        return;
+    }
     ASSERT_NE(box, nullptr) << "no error box";
     wchar_t caption[64] = {}, text[256] = {};
     ::GetWindowTextW(box, caption, 64);
     ::GetWindowTextW(::GetDlgItem(box, 0xFFFF), text, 256);  // the box's text, as Windows numbers it
     EXPECT_STREQ(caption, L"Corvane");
-    EXPECT_EQ(ui::WideToUtf8(text),
-              classRegistered ? "ウィンドウを部品に結び付けられません" : "ウィンドウを作成できません");
+    EXPECT_EQ(ui::WideToUtf8(text), "ウィンドウクラスを登録できません");
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(::WaitForSingleObject(corvane->Process(), 10000), WAIT_OBJECT_0) << "the program did not end";
     DWORD code = 0;

@@ -29,4 +29,20 @@ private:
     std::vector<ATOM> atoms_;
 };
 
+// Whether a window class of a new name can be registered now: a class of the caller's own, made
+// and unregistered again. Windows keeps class names in an atom table of their own, Wine in the
+// global one.
+inline bool NewClassRegisters() {
+    static int round = 0;
+    const std::wstring name =
+        L"corvane.probe." + std::to_wstring(::GetCurrentProcessId()) + L"." + std::to_wstring(++round);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = name.c_str();
+    if (!::RegisterClassW(&wc)) return false;
+    ::UnregisterClassW(name.c_str(), wc.hInstance);
+    return true;
+}
+
 }  // namespace fixture

@@ -17,13 +17,6 @@ std::vector<HWND> TimerWindowsOf(DWORD processId) {
     return windows;
 }
 
-// A timer window keeps its timer's address in GWLP_USERDATA.
-HWND TimerWindowOf(const ui::TTimer& timer) {
-    for (HWND wnd : TimerWindowsOf(::GetCurrentProcessId()))
-        if (::GetWindowLongPtrW(wnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(&timer)) return wnd;
-    return nullptr;
-}
-
 bool TickTimersNow(DWORD processId) {
     bool ticked = false;
     for (HWND wnd : TimerWindowsOf(processId)) {

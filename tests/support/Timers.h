@@ -1,7 +1,6 @@
 // The hidden windows that carry the ticks of the component layer's timers (ui::TTimer), of this
 // process or another.
 #pragma once
-#include "ui/Timer.h"
 #include <windows.h>
 #include <vector>
 
@@ -9,8 +8,6 @@ namespace fixture {
 
 // The message-only windows of class TTimerWindow that a process made.
 std::vector<HWND> TimerWindowsOf(DWORD processId);
-// The one of this process that carries timer's ticks; null when there is none.
-HWND TimerWindowOf(const ui::TTimer& timer);
 // Runs every timer of the process once now, on its own thread, as a tick does: a WM_TIMER sent
 // to each of its timer windows returns once it has been handled (2 s at most each). A timer
 // that is off ignores it. False if none answered.

@@ -1,16 +1,21 @@
-// What ties a window to its control: the window property, which a creation may fail to set, and
-// the user data through which a subclassed window's messages reach its control; and a creation
-// whose window the system refuses to make.
+// What ties a window to its control: the component layer's own record, which nothing that a
+// window carries can forge (its properties and its user data, which another process can write)
+// and which needs no atom; and a creation whose class or window cannot be had as asked.
 #include "BareForm.h"
 #include "support/AtomTable.h"
 #include "support/Enumerate.h"
 #include "support/Pump.h"
+#include "support/TestWindow.h"
 #include "support/WindowReads.h"
+#include "support/WineDifference.h"
 #include "ui/ExtCtrls.h"
 #include "ui/StdCtrls.h"
+#include "ui/Timer.h"
 #include "winsys/Handles.h"
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -18,6 +23,9 @@ using fixture::BareForm;
 using namespace ui;
 
 class TieTest : public fixture::BareFormFixture {};
+
+// The name under which windows were tied to their controls before, the same in every process.
+constexpr const wchar_t* kOldTieProperty = L"Corvane.TWinControl";
 
 // The windows this thread made, children included.
 int WindowsOfThisThread() {
@@ -30,65 +38,112 @@ int WindowsOfThisThread() {
     return count;
 }
 
-// A control of each way its window is made, made and destroyed again on the form.
+// An object of each way the component layer makes a window, made on the form.
 struct Creation {
     const char* what;
-    std::function<void()> make;
+    std::function<std::unique_ptr<TObject>()> make;
 };
 
 std::vector<Creation> Creations(TForm& form) {
     return {
-        {"a window of a system class, subclassed (TEdit)", [&form] { TEdit edit(&form, L"edit"); }},
-        {"a child window of our own class (TPanel)", [&form] { TPanel panel(&form, L"panel"); }},
-        {"a form", [] { TForm second(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
+        {"a window of a system class, subclassed (TEdit)", [&form] { return std::make_unique<TEdit>(&form, L"edit"); }},
+        {"a child window of our own class (TPanel)", [&form] { return std::make_unique<TPanel>(&form, L"panel"); }},
+        {"a form", [] { return std::make_unique<TForm>(L"CorvaneBareForm", L"Second", WS_OVERLAPPEDWINDOW); }},
+        {"a timer's hidden window", [] { return std::make_unique<TTimer>(100, true); }},
     };
 }
 
-// With the atom table full, a control whose window cannot carry its property is an error of its
-// creation, whichever way its window is made, and the window made is destroyed again (a second
-// release would fail the test). The property's atom exists while any window carries it, and
-// then SetPropW adds none: the form lends its property for the test.
-TEST_F(TieTest, CreationIsAnErrorWhenThePropertyCannotBeSet) {
-    auto form = BareForm();
-    TPanel classRegistered(form.get(), L"registered");
-    const std::wstring name = fixture::PropertyNameOf(form->Handle(), static_cast<TWinControl*>(form.get()));
-    ASSERT_FALSE(name.empty()) << "the form carries no control property";
-    HANDLE formControl = ::RemovePropW(form->Handle(), name.c_str());
-    HANDLE panelControl = ::RemovePropW(classRegistered.Handle(), name.c_str());
-    ASSERT_EQ(::GlobalFindAtomW(name.c_str()), 0) << "another window still carries the property";
-
-    const auto cases = Creations(*form);
-    {
-        const fixture::FullAtomTable full;
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            ASSERT_FALSE(::SetPropW(form->Handle(), L"corvane.one more", formControl)) << "the atom table is not full";
-            const int windows = WindowsOfThisThread();
-            std::string error;
-            try {
-                c.make();
-            } catch (const EComponentError& e) {
-                error = e.what();
-            }
-            EXPECT_EQ(error, "ウィンドウを部品に結び付けられません");
-            EXPECT_EQ(WindowsOfThisThread(), windows) << "the window made is left";
-        }
+// The error that a creation raised, or "" when it raised none.
+std::string ErrorOf(const std::function<void()>& make) {
+    try {
+        make();
+    } catch (const EComponentError& e) {
+        return e.what();
     }
-    ::SetPropW(form->Handle(), name.c_str(), formControl);
-    ::SetPropW(classRegistered.Handle(), name.c_str(), panelControl);
+    return "";
 }
 
-// A message to a subclassed window whose control is not found goes to the window's class: the
-// edit box selects, reads its text and paints as an edit box does.
-TEST_F(TieTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
-    auto form = BareForm();
-    TEdit edit(form.get(), L"edit");
-    edit.SetBounds(10, 10, 120, 20);
-    edit.SetText(L"abcdef");
+// What another process can write onto a window of ours: the property of the old tie and the user
+// data, both given the address of another control.
+void Forge(HWND wnd, const TWinControl* other) {
+    ASSERT_TRUE(::SetPropW(wnd, kOldTieProperty, const_cast<TWinControl*>(other)));
+    ::SetLastError(0);
+    ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(other));
+    ASSERT_EQ(::GetLastError(), 0u);
+}
+
+// A form with a child window of our own class and one of a system class, subclassed.
+struct FormWithControls {
+    FormWithControls() {
+        panel.SetBounds(10, 10, 100, 60);
+        edit.SetBounds(10, 100, 120, 20);
+        fixture::PumpUntilIdle();
+    }
+    std::unique_ptr<TForm> form = BareForm();
+    TPanel panel{form.get(), L"panel"};
+    TEdit edit{form.get(), L"edit"};
+};
+
+// A control's window leads to that control and a window of no control leads to none, whatever
+// they carry; a window asked for from another thread leads to none.
+TEST_F(TieTest, WhatAWindowCarriesLeadsToNoControl) {
+    FormWithControls f;
+    auto& [form, panel, edit] = f;
+    const fixture::TestWindow plain(nullptr, "no control's", WS_POPUP | WS_VISIBLE, 500, 100, 100, 60);
     fixture::PumpUntilIdle();
-    const LONG_PTR control = ::SetWindowLongPtrW(edit.Handle(), GWLP_USERDATA, 0);
-    ASSERT_EQ(control, reinterpret_cast<LONG_PTR>(static_cast<TWinControl*>(&edit)))
-        << "the edit box's user data is not its control";
+    const struct {
+        const char* what;
+        HWND wnd;
+        const TWinControl* control;
+    } windows[] = {
+        {"the form's", form->Handle(), form.get()},
+        {"a panel's (our own class)", panel.Handle(), &panel},
+        {"an edit box's (subclassed)", edit.Handle(), &edit},
+        {"a window of this thread that is no control's", plain.get(), nullptr},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        const TWinControl* other = w.control == &panel ? static_cast<const TWinControl*>(&edit) : &panel;
+        Forge(w.wnd, other);
+        EXPECT_EQ(TWinControl::FromHandle(w.wnd), w.control);
+        EXPECT_EQ(FindVCLWindow(fixture::Centre(w.wnd)), w.control) << "under the pointer";
+        const TWinControl* fromOtherThread = other;
+        std::thread([&] { fromOtherThread = TWinControl::FromHandle(w.wnd); }).join();
+        EXPECT_EQ(fromOtherThread, nullptr) << "asked for from another thread";
+        ::RemovePropW(w.wnd, kOldTieProperty);
+    }
+}
+
+// Messages reach a window's own control whatever its user data says: a move that the window
+// system makes reaches the panel (our own class) and the edit box (subclassed), and not the
+// control whose address the user data was given; the edit box goes on as an edit box.
+TEST_F(TieTest, MessagesReachTheWindowsOwnControlWhateverItsUserData) {
+    FormWithControls f;
+    auto& [form, panel, edit] = f;
+    edit.SetText(L"abcdef");
+    const RECT formBounds = form->BoundsRect();
+    const struct {
+        const char* what;
+        TWinControl& control;
+        LONG_PTR userData;
+    } cases[] = {
+        {"a panel, user data 0", panel, 0},
+        {"a panel, user data the form's address", panel, reinterpret_cast<LONG_PTR>(form.get())},
+        {"an edit box, user data 0", edit, 0},
+        {"an edit box, user data the form's address", edit, reinterpret_cast<LONG_PTR>(form.get())},
+    };
+    int left = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::SetWindowLongPtrW(c.control.Handle(), GWLP_USERDATA, c.userData);
+        left += 10;
+        const int top = c.control.Top();
+        ::SetWindowPos(c.control.Handle(), nullptr, left, top, 90, 25, SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT expected{left, top, left + 90, top + 25}, bounds = c.control.BoundsRect();
+        EXPECT_TRUE(::EqualRect(&bounds, &expected)) << "the control did not see its window move";
+        const RECT formNow = form->BoundsRect();
+        EXPECT_TRUE(::EqualRect(&formNow, &formBounds)) << "the form took its child's move";
+    }
 
     ::SendMessageW(edit.Handle(), EM_SETSEL, 1, 4);
     DWORD start = 0, end = 0;
@@ -102,8 +157,60 @@ TEST_F(TieTest, SubclassedWindowWithoutItsControlKeepsItsClassBehaviour) {
     ::InvalidateRect(edit.Handle(), nullptr, TRUE);
     fixture::PumpUntilIdle();
     EXPECT_TRUE(::GetUpdateRect(edit.Handle(), nullptr, FALSE) == FALSE) << "the edit box did not paint";
+}
 
-    ::SetWindowLongPtrW(edit.Handle(), GWLP_USERDATA, control);
+// A tie needs no atom: with the global atom table full, an object of each way its window is
+// made, of a class already registered, is made, and a control's window leads to it.
+TEST_F(TieTest, ObjectsOfRegisteredClassesAreMadeAndTiedWithTheAtomTableFull) {
+    auto form = BareForm();
+    const auto cases = Creations(*form);
+    for (const auto& c : cases) c.make();  // registers the classes
+    const fixture::FullAtomTable full;
+    ASSERT_FALSE(::SetPropW(form->Handle(), L"corvane.one more", form.get())) << "the atom table is not full";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TObject> made;
+        EXPECT_EQ(ErrorOf([&] { made = c.make(); }), "");
+        if (auto* control = dynamic_cast<TWinControl*>(made.get())) {
+            EXPECT_EQ(TWinControl::FromHandle(control->Handle()), control);
+        }
+    }
+}
+
+// A new window class needs an atom for its name, from the global table under Wine and from a
+// table of their own under Windows. A class that cannot be registered is an error of the
+// creation, with no window made. A class of the test's own tells which case this is.
+TEST_F(TieTest, ClassThatCannotBeRegisteredIsAnError) {
+    auto form = BareForm();
+    static int round = 0;  // a class stays registered: each round takes a new name
+    const std::wstring formClass = L"corvane.tie form." + std::to_wstring(++round);
+    const int windows = WindowsOfThisThread();
+    bool classRegistered = false;
+    std::string error;
+    {
+        const fixture::FullAtomTable full;
+        classRegistered = fixture::NewClassRegisters();
+        error = ErrorOf([&] {
+            TForm second(formClass.c_str(), L"Second", WS_OVERLAPPEDWINDOW);
+            EXPECT_EQ(TWinControl::FromHandle(second.Handle()), &second);
+        });
+        EXPECT_EQ(WindowsOfThisThread(), windows) << "a window is left";
+    }
+    WINE_DIFFERENCE("a new window class registered with the global atom table full", classRegistered, !classRegistered);
+    EXPECT_EQ(error, classRegistered ? "" : "ウィンドウクラスを登録できません");
+}
+
+// A class keeps the style it was registered with: a class name asked for again with another
+// style is an error of the creation, with no window made. A form asks for TPanel's class
+// without TPanel's CS_HREDRAW | CS_VREDRAW; a panel asks for it again as it was registered.
+TEST_F(TieTest, ClassAskedForWithAnotherStyleIsAnError) {
+    auto form = BareForm();
+    const TPanel first(form.get(), L"first");
+    const int windows = WindowsOfThisThread();
+    EXPECT_EQ(ErrorOf([] { TForm other(L"TPanel", L"Other", WS_OVERLAPPEDWINDOW); }),
+              "ウィンドウクラスを登録できません");
+    EXPECT_EQ(WindowsOfThisThread(), windows) << "a window is left";
+    EXPECT_EQ(ErrorOf([&] { TPanel second(form.get(), L"second"); }), "");
 }
 
 // Refuses the next window that this thread makes, as the system does when a CBT hook answers
@@ -128,8 +235,8 @@ private:
     winsys::unique_hhook hook_{::SetWindowsHookExW(WH_CBT, Hook, nullptr, ::GetCurrentThreadId())};
 };
 
-// A control whose window the system refuses to make is an error of its creation, whichever
-// way its window is made; once the next window is made again, so is the control.
+// An object whose window the system refuses to make is an error of its creation, whichever
+// way its window is made; once the next window is made again, so is the object.
 TEST_F(TieTest, CreationIsAnErrorWhenTheWindowCannotBeMade) {
     auto form = BareForm();
     for (const auto& c : Creations(*form)) {
@@ -137,11 +244,7 @@ TEST_F(TieTest, CreationIsAnErrorWhenTheWindowCannotBeMade) {
         std::string error;
         {
             RefuseNextWindow refuse;
-            try {
-                c.make();
-            } catch (const EComponentError& e) {
-                error = e.what();
-            }
+            error = ErrorOf([&] { c.make(); });
             EXPECT_EQ(refuse.refused, 1) << "no window was refused";
         }
         EXPECT_EQ(error, "ウィンドウを作成できません");
