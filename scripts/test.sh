@@ -48,6 +48,10 @@ queue_entries() {
       'add_test([=['*) echo "add_test([=[$preset/${line#'add_test([=['}" ;;
       'set_tests_properties([=['*)
         name="${line#'set_tests_properties([=['}"
+        if [[ $line == *CORVANE_DPI=* && ! $line =~ \ LABELS\ \"([^\"]*\;)?scaled[\;\"] ]]; then
+          echo "test: $preset's ${name%%]=]*} sets CORVANE_DPI but has no label scaled (tests/CMakeLists.txt)" >&2
+          exit 1
+        fi
         # A working folder the entry sets itself comes later, and wins.
         echo "set_tests_properties([=[$preset/${name%%]=]*}]=] PROPERTIES WORKING_DIRECTORY \"$dir\" ${line#*]=] PROPERTIES }"
         ;;
@@ -69,6 +73,22 @@ queued=$(ctest --test-dir "$QUEUE" -N | sed -n 's/^Total Tests: //p')
   echo "test: build/queue/CTestTestfile.cmake has $queued entries, not the presets' $expected (a CMake that writes its test files otherwise?)" >&2
   exit 1
 }
+
+# Whether the system scales a program that is not DPI-aware, as Windows 8.1 and later and Wine 10
+# do and Wine 8 does not: scale_probe, run in lane 1's 144-DPI prefix, prints the screen's width
+# as it sees it and the physical one. Where the two are equal the entries labelled "scaled" (the
+# entries with a CORVANE_DPI) could show nothing that they test, and are left out.
+probe=$(CTEST_RESOURCE_GROUP_0_DESKTOP=id:1,slots:1 CORVANE_DPI=144 \
+  "$ROOT/scripts/wine-run" "$ROOT/build/${presets[0]}/tests/scale_probe.exe" | tr -d '\r') || true
+[[ $probe =~ ^([0-9]+)\ ([0-9]+)$ ]] || { echo "test: scale_probe printed '$probe', not two widths" >&2; exit 1; }
+leave_out=()
+if [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
+  leave_out=(-LE '^scaled$')
+  scaled=$(ctest --test-dir "$QUEUE" -N -L '^scaled$' | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  echo "test: $(wine --version) scales nothing at 144 DPI (scale_probe sees the screen ${BASH_REMATCH[1]} pixels" \
+    "wide, as it is), so the entries labelled scaled are left out (${scaled% }); they run in .ci/run's" \
+    "Debian 13 part and in scripts/fresh-machine.sh trixie"
+fi
 
 # Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
 # output of a failed one, which follows its result) after the entry's preset's name, without it
@@ -103,7 +123,7 @@ split_by_preset() {
 # leaves one lane idle while it runs, not two.
 status=0
 (cd "$QUEUE" && ctest -j "$((lanes + 1))" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
-  --no-tests=error --timeout 300 "$@") 2>&1 | split_by_preset || status=$?
+  --no-tests=error --timeout 300 "${leave_out[@]}" "$@") 2>&1 | split_by_preset || status=$?
 # A preset failed when an entry of its failed, or when ctest failed and no entry did.
 failed=()
 for preset in "${presets[@]}"; do
