@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the review checks (paths that differ only in case, the
 # format, clang-tidy), builds the 32-bit and the 64-bit program, and runs every test of both under
-# Wine. PRESETS=win32 limits it to one; LANES sets how many tests run at once, each on a
-# desktop and Wine prefix of its own. One ctest runs the entries of every preset from one
-# queue, so that a lane that comes free takes the next entry of either; each entry's result is
-# printed as it ends, after its preset's name, and kept in build/<preset>/ctest.log.
+# Wine (where the Wine scales nothing, all but the entries labelled "scaled"). PRESETS=win32
+# limits it to one; LANES sets how many tests run at once, each in a lane with a desktop and
+# Wine prefixes of its own. One ctest runs the entries of every preset from one queue, so that
+# a lane that comes free takes the next entry of either; each entry's result is printed as it
+# ends, after its preset's name, and kept in build/<preset>/ctest.log.
 # One run at a time per checkout: a second one waits for the first (build/test.lock).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,7 +30,10 @@ source "$ROOT/scripts/build.sh"
 # of this checkout may be using: its server is not this run's to end.
 END_PREFIXES=""
 read -r -a presets <<<"$PRESETS"
-lanes="${LANES:-$(( $(nproc) < 10 ? $(nproc) : 10 ))}"
+# Two lanes per processor, at most 10: most entries wait on the program's real timings (the
+# capture's 1 s ticks, the 0.8 s flash) far more than they compute, so on two processors four
+# lanes end the run in about half the time of two, each entry taking about as long.
+lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
 start_lanes "$WINEPREFIX" "$lanes"
 export CORVANE_LANES_DIR="$LANES_DIR"
 lanes_spec 1 "$lanes" >"$LANES_DIR/lanes.json"
@@ -48,6 +52,10 @@ queue_entries() {
       'add_test([=['*) echo "add_test([=[$preset/${line#'add_test([=['}" ;;
       'set_tests_properties([=['*)
         name="${line#'set_tests_properties([=['}"
+        if [[ $line == *CORVANE_DPI=* && ! $line =~ \ LABELS\ \"([^\"]*\;)?scaled[\;\"] ]]; then
+          echo "test: $preset's ${name%%]=]*} sets CORVANE_DPI but has no label scaled (tests/CMakeLists.txt)" >&2
+          exit 1
+        fi
         # A working folder the entry sets itself comes later, and wins.
         echo "set_tests_properties([=[$preset/${name%%]=]*}]=] PROPERTIES WORKING_DIRECTORY \"$dir\" ${line#*]=] PROPERTIES }"
         ;;
@@ -69,6 +77,22 @@ queued=$(ctest --test-dir "$QUEUE" -N | sed -n 's/^Total Tests: //p')
   echo "test: build/queue/CTestTestfile.cmake has $queued entries, not the presets' $expected (a CMake that writes its test files otherwise?)" >&2
   exit 1
 }
+
+# Whether the system scales a program that is not DPI-aware, as Windows 8.1 and later and Wine 10
+# do and Wine 8 does not: scale_probe, run in lane 1's 144-DPI prefix, prints the screen's width
+# as it sees it and the physical one. Where the two are equal the entries labelled "scaled" (the
+# entries with a CORVANE_DPI) could show nothing that they test, and are left out.
+probe=$(CTEST_RESOURCE_GROUP_0_DESKTOP=id:1,slots:1 CORVANE_DPI=144 \
+  "$ROOT/scripts/wine-run" "$ROOT/build/${presets[0]}/tests/scale_probe.exe" | tr -d '\r') || true
+[[ $probe =~ ^([0-9]+)\ ([0-9]+)$ ]] || { echo "test: scale_probe printed '$probe', not two widths" >&2; exit 1; }
+leave_out=()
+if [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
+  leave_out=(-LE '^scaled$')
+  scaled=$(ctest --test-dir "$QUEUE" -N -L '^scaled$' | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  echo "test: $(wine --version) scales nothing at 144 DPI (scale_probe sees the screen ${BASH_REMATCH[1]} pixels" \
+    "wide, as it is), so the entries labelled scaled are left out (${scaled% }); they run in .ci/run's" \
+    "Debian 13 part and in scripts/fresh-machine.sh trixie"
+fi
 
 # Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
 # output of a failed one, which follows its result) after the entry's preset's name, without it
@@ -103,7 +127,7 @@ split_by_preset() {
 # leaves one lane idle while it runs, not two.
 status=0
 (cd "$QUEUE" && ctest -j "$((lanes + 1))" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
-  --no-tests=error --timeout 300 "$@") 2>&1 | split_by_preset || status=$?
+  --no-tests=error --timeout 300 "${leave_out[@]}" "$@") 2>&1 | split_by_preset || status=$?
 # A preset failed when an entry of its failed, or when ctest failed and no entry did.
 failed=()
 for preset in "${presets[@]}"; do
