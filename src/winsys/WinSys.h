@@ -45,11 +45,14 @@ std::optional<POINT> GetCursorPos();
 HWND WindowFromPoint(POINT pt);
 
 // A function of a loaded system module, looked up at run time; null where this Windows lacks
-// it. GetProcAddress gives every function as FARPROC; void (*)() is the type that function
-// pointers are converted through.
+// it or the module is not loaded (GetProcAddress is not to be given a null module: that names
+// the program's own file). GetProcAddress gives every function as FARPROC; void (*)() is the type
+// that function pointers are converted through.
 template <class Function>
 Function SystemFunction(const wchar_t* module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(module), name)));
+    const HMODULE loaded = ::GetModuleHandleW(module);
+    if (!loaded) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(loaded, name)));
 }
 
 // Outer rectangle in screen pixels; nothing when the handle names no window.
