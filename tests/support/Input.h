@@ -16,10 +16,11 @@ enum class Settle {
 };
 
 // Puts the pointer at pt with SetCursorPos, no mouse input in the queue, and runs the message
-// loop until GetCursorPos reads it there (failing the running test past 3 s), then until idle.
+// loop until GetCursorPos reads it there, or a pixel beside it where the system scales this program
+// and rounds (failing the running test past 3 s), then until idle.
 void MoveCursor(POINT pt);
-// Moves the pointer onto screen pixel pt, in this program's coordinates at any scale (SetCursorPos,
-// which the window system gives the windows as a move); false when it did not get there within 3 s.
+// Moves the pointer onto screen pixel pt of this program's coordinates, at any scale: a real move
+// onto the physical pixel that reads as pt; false when it did not get there within 3 s.
 bool MoveTo(POINT pt, Settle settle = Settle::Pump);
 // Left-button clicks at pt: the move, then every press and release in one batch, since the tree
 // control waits for the release inside its button-down handling. Two clicks make a double-click.
