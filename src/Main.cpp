@@ -341,13 +341,13 @@ HWND TMainForm::RecordWindowUnderPointer() {
 // Inverts a 5-pixel outline around the window four times, each time drawing it again to
 // restore the screen. A handle that no longer names a window draws nothing.
 void TMainForm::FlashWindowFrame(HWND wnd) {
-    const auto rect = winsys::GetWindowRect(wnd);
+    // The screen DC is in physical pixels, whatever this program's DPI awareness.
+    const auto rect = winsys::GetWindowRectOnScreen(wnd);
     if (!rect) return;
-    // The rectangle is in this program's coordinates, the screen DC in physical pixels.
-    const POINT topLeft = winsys::LogicalToPhysicalPoint(wnd, {rect->left, rect->top});
-    const POINT bottomRight = winsys::LogicalToPhysicalPoint(wnd, {rect->right, rect->bottom});
+    const auto& r = *rect;
     auto screen = winsys::GetWindowDC(nullptr);
-    const POINT outline[5] = {topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}, topLeft};
+    const POINT outline[5] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
     auto pen = winsys::CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
     auto previous = winsys::SelectObject(screen.get(), pen.get());
     winsys::SetROP2(screen.get(), R2_NOTXORPEN);

@@ -45,21 +45,27 @@ std::optional<POINT> GetCursorPos();
 HWND WindowFromPoint(POINT pt);
 
 // A function of a loaded system module, looked up at run time; null where this Windows lacks
-// it. GetProcAddress gives every function as FARPROC; void (*)() is the type that function
-// pointers are converted through.
+// it or the module is not loaded (GetProcAddress is not to be given a null module: that names
+// the program's own file). GetProcAddress gives every function as FARPROC; void (*)() is the type
+// that function pointers are converted through.
 template <class Function>
 Function SystemFunction(const wchar_t* module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(module), name)));
+    const HMODULE loaded = ::GetModuleHandleW(module);
+    if (!loaded) return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(loaded, name)));
 }
 
 // Outer rectangle in screen pixels; nothing when the handle names no window.
 std::optional<RECT> GetWindowRect(HWND wnd);
-// A point of this program's coordinates in the physical pixels of the screen, through the
-// transform of the window wnd: where the system scales this program (it is not DPI-aware),
-// the screen DC is not scaled. LogicalToPhysicalPointForPerMonitorDPI from 8.1 on, where
-// LogicalToPhysicalPoint no longer converts; LogicalToPhysicalPoint on Vista and 7; on XP,
-// which scales nothing, the point as it is. Each is looked up at run time.
-POINT LogicalToPhysicalPoint(HWND wnd, POINT pt);
+// The outer rectangle in the physical pixels of the screen, where the screen DC draws; nothing
+// when the handle names no window. This program is not DPI-aware, so where the system scales it,
+// GetWindowRect gives it 96-DPI coordinates, and a DPI-aware program's window is scaled to them
+// too. From Windows 10 1607 on, GetWindowRect is read by a thread of its own whose first act
+// makes it per-monitor DPI-aware (SetThreadDpiAwarenessContext): the system then gives it every
+// window's rectangle in physical pixels. Before that, both corners go through the window's
+// transform, or neither: LogicalToPhysicalPointForPerMonitorDPI (8.1), LogicalToPhysicalPoint
+// (Vista, 7); XP scales nothing. Each is looked up at run time.
+std::optional<RECT> GetWindowRectOnScreen(HWND wnd);
 
 void Sleep(DWORD ms);
 void SetForegroundWindow(HWND wnd);

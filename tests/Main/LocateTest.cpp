@@ -45,10 +45,15 @@ private:
 class LocateTest : public MainFormFixture {
 protected:
     // Two top-level windows of the tests' own, listed in a fresh tree, the main window in front.
+    // They lie above it, so they keep to the screen's bottom right, clear of its toolbar and tree
+    // however small the system's scale makes the screen (640 x 512 at 192 DPI).
     void SetUp() override {
         MainFormFixture::SetUp();
-        first_ = std::make_unique<fixture::TestWindow>(nullptr, "first", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80);
-        second_ = std::make_unique<fixture::TestWindow>(nullptr, "second", WS_POPUP | WS_VISIBLE, 160, 20, 120, 80);
+        const int right = ::GetSystemMetrics(SM_CXSCREEN), bottom = ::GetSystemMetrics(SM_CYSCREEN);
+        first_ = std::make_unique<fixture::TestWindow>(nullptr, "first", WS_POPUP | WS_VISIBLE, right - 260,
+                                                       bottom - 100, 120, 80);
+        second_ = std::make_unique<fixture::TestWindow>(nullptr, "second", WS_POPUP | WS_VISIBLE, right - 130,
+                                                        bottom - 100, 120, 80);
         RefreshTree();
         ::SetForegroundWindow(form().Handle());
         fixture::PumpUntilIdle();

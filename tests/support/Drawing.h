@@ -6,6 +6,7 @@
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -97,26 +98,41 @@ inline std::vector<POINT> Outline(const RECT& r) {
     return {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
 }
 
+// "(x, y) (x, y) ...", so that a failure shows a whole outline.
+inline std::string PointsText(const std::vector<POINT>& points) {
+    std::string text;
+    for (const POINT& p : points)
+        text += (text.empty() ? "(" : " (") + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    return text;
+}
+
 inline double MillisecondsBetween(std::chrono::steady_clock::time_point from,
                                   std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// One flash on wnd: four cycles of two draws through the same closed outline, the window's frame
-// where the screen shows it, with a solid black 5-pixel pen in R2_NOTXORPEN mode, 100 ms apart.
-inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) {
-    const auto physical = PhysicalFrame(wnd);
-    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
-    const std::vector<POINT> outline = Outline(physical.frame);
+// The system DPI that the entry sets (CORVANE_DPI), 96 where it sets none.
+inline int SystemDpiOfTheEntry() {
+    const char* dpi = std::getenv("CORVANE_DPI");
+    return dpi ? std::atoi(dpi) : 96;
+}
+
+// A rectangle of this program's (96-DPI) coordinates scaled by dpi over 96, as the system scales
+// the windows of a program that is not DPI-aware.
+inline RECT ScaledRect(const RECT& r, int dpi) {
+    return {::MulDiv(r.left, dpi, 96), ::MulDiv(r.top, dpi, 96), ::MulDiv(r.right, dpi, 96),
+            ::MulDiv(r.bottom, dpi, 96)};
+}
+
+// One flash through frame: four cycles of two draws through the same closed outline, with a solid
+// black 5-pixel pen in R2_NOTXORPEN mode, 100 ms apart.
+inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, const RECT& frame) {
+    const std::vector<POINT> outline = Outline(frame);
     ASSERT_EQ(calls.size(), 8u) << "four cycles, each drawing the outline and drawing it again";
     for (size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE("draw " + std::to_string(i + 1));
         const DrawnPolyline& d = calls[i];
-        ASSERT_EQ(d.points.size(), outline.size());
-        for (size_t p = 0; p < outline.size(); ++p) {
-            EXPECT_EQ(d.points[p].x, outline[p].x) << "point " << p;
-            EXPECT_EQ(d.points[p].y, outline[p].y) << "point " << p;
-        }
+        EXPECT_EQ(PointsText(d.points), PointsText(outline));
         EXPECT_EQ(d.look.lopnStyle, static_cast<UINT>(PS_SOLID));
         EXPECT_EQ(d.look.lopnWidth.x, 5);
         EXPECT_EQ(d.look.lopnColor, RGB(0, 0, 0));
@@ -132,6 +148,14 @@ inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) 
     const double span = MillisecondsBetween(calls.front().at, calls.back().at);
     EXPECT_GE(span, 650.0);
     EXPECT_LT(span, 5000.0);
+}
+
+// One flash on a window of this program, on its frame where the screen shows it: the frame it
+// reads itself, scaled by the entry's system DPI.
+inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) {
+    RECT logical{};
+    ASSERT_TRUE(::GetWindowRect(wnd, &logical)) << "no window to flash";
+    ExpectOneFlashOn(calls, ScaledRect(logical, SystemDpiOfTheEntry()));
 }
 
 }  // namespace fixture

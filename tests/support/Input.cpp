@@ -1,16 +1,65 @@
 #include "support/Input.h"
 #include "support/Pump.h"
+#include "winsys/Handles.h"
+#include "winsys/WinSys.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <utility>
 
 namespace input {
 
 namespace {
 
+// Marks the last input of a batch sent with Settle::Pump, in its extra information, which the
+// thread that takes the input reads with GetMessageExtraInfo.
+ULONG_PTR& AwaitedMark() {
+    static ULONG_PTR mark = 0;
+    return mark;
+}
+bool& MarkTaken() {
+    static bool taken = false;
+    return taken;
+}
+
+LRESULT CALLBACK SeeMark(int code, WPARAM wp, LPARAM lp) {
+    const auto& msg = *reinterpret_cast<const MSG*>(lp);
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
+                       (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK);
+    if (code == HC_ACTION && input && static_cast<ULONG_PTR>(::GetMessageExtraInfo()) == AwaitedMark())
+        MarkTaken() = true;
+    return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+
+bool ThisThreadInFront() {
+    return ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr) == ::GetCurrentThreadId();
+}
+
 void Send(std::vector<INPUT> inputs) { ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
 
-void Handle(Settle settle) {
-    if (settle != Settle::Pump) return;
-    fixture::PumpFor(50);
+// Sends a batch of buttons or keys; with Settle::Pump, runs the message loop until this thread has
+// taken its last input (a window procedure may take it inside its own loop, as the tree does on a
+// button press), then until idle.
+void SendAndSettle(std::vector<INPUT> inputs, Settle settle) {
+    if (settle != Settle::Pump) {
+        Send(std::move(inputs));
+        return;
+    }
+    static ULONG_PTR marks = 0xC0A70000;
+    AwaitedMark() = ++marks;
+    MarkTaken() = false;
+    INPUT& last = inputs.back();
+    (last.type == INPUT_MOUSE ? last.mi.dwExtraInfo : last.ki.dwExtraInfo) = AwaitedMark();
+    const bool keys = last.type == INPUT_KEYBOARD;
+    const winsys::unique_hhook hook(::SetWindowsHookExW(WH_GETMESSAGE, SeeMark, nullptr, ::GetCurrentThreadId()));
+    Send(std::move(inputs));
+    // Keys go to the thread of the window in front: once that is another thread's (a key closed
+    // this thread's window), the rest of the batch is that thread's to take.
+    constexpr DWORD kTimeoutMs = 5000;
+    EXPECT_TRUE(fixture::PumpUntil([keys] { return MarkTaken() || (keys && !ThisThreadInFront()); }, kTimeoutMs))
+        << "this thread's windows did not take the input within " << kTimeoutMs << " ms";
     fixture::PumpUntilIdle();
 }
 
@@ -21,43 +70,82 @@ INPUT Mouse(DWORD flags) {
     return in;
 }
 
-// A move to pt with the button flags given.
-INPUT MouseAt(POINT pt, DWORD flags) {
-    // Absolute coordinates are in 1/65536 of the screen; rounding up lands on the pixel itself.
-    const long long w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT in = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags);
-    in.mi.dx = static_cast<LONG>((pt.x * 65536LL + w - 1) / w);
-    in.mi.dy = static_cast<LONG>((pt.y * 65536LL + h - 1) / h);
+// The primary monitor's size in physical pixels, as a thread that is per-monitor DPI-aware from its
+// start reads it (Windows 10 1607 on); elsewhere this program's. It stays for the run.
+SIZE PhysicalScreen() {
+    static const SIZE size = [] {
+        SIZE s{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+        if (const auto setContext = winsys::SystemFunction<SetContext>(L"user32.dll", "SetThreadDpiAwarenessContext")) {
+            std::thread([&s, setContext] {
+                if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE))
+                    s = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+            }).join();
+        }
+        return s;
+    }();
+    return size;
+}
+
+// A move onto the physical pixel p. SendInput's absolute coordinates are in 1/65536 of the primary
+// monitor's pixels, which the system may scale apart from this program's coordinates (those of
+// SetCursorPos and GetCursorPos); rounding up lands on the pixel itself.
+INPUT MoveOnto(POINT p) {
+    const SIZE screen = PhysicalScreen();
+    INPUT in = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    in.mi.dx = static_cast<LONG>((p.x * 65536LL + screen.cx - 1) / screen.cx);
+    in.mi.dy = static_cast<LONG>((p.y * 65536LL + screen.cy - 1) / screen.cy);
     return in;
 }
 
-bool PointerAt(POINT pt) {
+POINT Pointer() {
     POINT now{};
     ::GetCursorPos(&now);
+    return now;
+}
+
+bool PointerAt(POINT pt) {
+    const POINT now = Pointer();
     return now.x == pt.x && now.y == pt.y;
 }
 
+// Within a pixel of pt: where the system scales this program, it rounds between the two.
+bool PointerBy(POINT pt) {
+    const POINT now = Pointer();
+    return std::abs(now.x - pt.x) <= 1 && std::abs(now.y - pt.y) <= 1;
+}
+
 // Another process may see the move a little later than this one.
-bool Arrive(POINT pt, Settle settle) {
+bool Await(const std::function<bool()>& there, Settle settle) {
     // A busy machine may show the move late; the wait ends as soon as it is there.
     constexpr DWORD kTimeoutMs = 3000;
-    if (settle == Settle::Pump) {
-        const bool there = fixture::PumpUntil([pt] { return PointerAt(pt); }, kTimeoutMs);
-        Handle(settle);
-        return there;
+    if (settle == Settle::Pump) return fixture::PumpUntil(there, kTimeoutMs);
+    return fixture::WaitFor(there, kTimeoutMs);
+}
+
+// The pointer moved onto the physical pixel that this program reads as pt: first the pixel that pt
+// scales to, then, where the system's rounding reads it a pixel off, the pixel beside it.
+bool MovePointer(POINT pt, Settle settle) {
+    const SIZE screen = PhysicalScreen();
+    POINT p{::MulDiv(pt.x, screen.cx, ::GetSystemMetrics(SM_CXSCREEN)),
+            ::MulDiv(pt.y, screen.cy, ::GetSystemMetrics(SM_CYSCREEN))};
+    for (int step = 0; step < 3; ++step) {
+        Send({MoveOnto(p)});
+        if (!Await([pt] { return PointerBy(pt); }, settle)) return false;
+        const POINT now = Pointer();
+        if (now.x == pt.x && now.y == pt.y) break;
+        p.x += pt.x - now.x;
+        p.y += pt.y - now.y;
     }
-    return fixture::WaitFor([pt] { return PointerAt(pt); }, kTimeoutMs);
+    const bool there = Await([pt] { return PointerAt(pt); }, settle);
+    if (settle == Settle::Pump) fixture::PumpUntilIdle();
+    return there;
 }
 
-// A move that must land: the running test fails, saying where the pointer was to go.
-void ExpectArrive(POINT pt, Settle settle, const char* what) {
-    EXPECT_TRUE(Arrive(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ") " << what;
-}
-
-// A move to pt that presses or releases a button as it lands.
+// A button pressed or released once the pointer is on pt.
 void MoveWithButton(POINT pt, Settle settle, DWORD button, const char* what) {
-    Send({MouseAt(pt, button)});
-    ExpectArrive(pt, settle, what);
+    EXPECT_TRUE(MovePointer(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ") " << what;
+    SendAndSettle({Mouse(button)}, settle);
 }
 
 void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
@@ -67,21 +155,22 @@ void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
         clicks.push_back(Mouse(down));
         clicks.push_back(Mouse(up));
     }
-    Send(clicks);
-    Handle(settle);
+    SendAndSettle(clicks, settle);
 }
 
 }  // namespace
 
+// SetCursorPos maps this program's coordinates onto the screen's pixels and GetCursorPos back,
+// which need not give pt where the system scales this program (Wine 10 at 120 DPI puts 381 at 382).
 void MoveCursor(POINT pt) {
     ::SetCursorPos(pt.x, pt.y);
-    fixture::PumpFor(50);
+    constexpr DWORD kTimeoutMs = 3000;
+    EXPECT_TRUE(fixture::PumpUntil([pt] { return PointerBy(pt); }, kTimeoutMs))
+        << "the pointer put at (" << pt.x << ", " << pt.y << ") was not there within " << kTimeoutMs << " ms";
+    fixture::PumpUntilIdle();
 }
 
-bool MoveTo(POINT pt, Settle settle) {
-    Send({MouseAt(pt, 0)});
-    return Arrive(pt, settle);
-}
+bool MoveTo(POINT pt, Settle settle) { return MovePointer(pt, settle); }
 
 void Click(POINT pt, Settle settle, int times) { ClickAt(pt, settle, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, times); }
 
@@ -118,8 +207,7 @@ void Keys(const std::vector<WORD>& chord, Settle settle) {
     };
     for (WORD vk : chord) add(vk, 0);
     for (auto it = chord.rbegin(); it != chord.rend(); ++it) add(*it, KEYEVENTF_KEYUP);
-    Send(keys);
-    Handle(settle);
+    SendAndSettle(keys, settle);
 }
 
 }  // namespace input

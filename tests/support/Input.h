@@ -7,7 +7,8 @@ namespace input {
 
 // How a helper lets the input arrive before it returns.
 enum class Settle {
-    // This thread's windows: runs the message loop a moment, then until idle.
+    // This thread's windows: runs the message loop until this thread has taken the last input sent
+    // (failing the running test past 5 s), then until idle.
     Pump,
     // Another process's windows, or from inside a modal loop: pumps nothing; a move waits (sleeping)
     // until the pointer is there.
@@ -15,9 +16,11 @@ enum class Settle {
 };
 
 // Puts the pointer at pt with SetCursorPos, no mouse input in the queue, and runs the message
-// loop for 50 ms so that the window system sees it.
+// loop until GetCursorPos reads it there, or a pixel beside it where the system scales this program
+// and rounds (failing the running test past 3 s), then until idle.
 void MoveCursor(POINT pt);
-// Moves the pointer onto screen pixel pt; false when it did not get there within 3 s.
+// Moves the pointer onto screen pixel pt of this program's coordinates, at any scale: a real move
+// onto the physical pixel that reads as pt; false when it did not get there within 3 s.
 bool MoveTo(POINT pt, Settle settle = Settle::Pump);
 // Left-button clicks at pt: the move, then every press and release in one batch, since the tree
 // control waits for the release inside its button-down handling. Two clicks make a double-click.

@@ -1,5 +1,5 @@
 // The window-system layer: text reads, exceptions out of enumerations, the program's own path
-// and folder parts of paths.
+// and folder parts of paths, functions looked up at run time.
 #include "support/CutTexts.h"
 #include "support/HelperProcess.h"
 #include "support/TestWindow.h"
@@ -178,6 +178,31 @@ TEST(GetModuleFileNameTest, GrowsTheBufferUntilThePathFits) {
     const DWORD firstSizes[] = {0, 1, 2, length - 1, length, length + 1, MAX_PATH};
     for (DWORD first : firstSizes)
         EXPECT_EQ(winsys::GetModuleFileNameW(first), reference) << "first buffer of " << first << " characters";
+}
+
+// ---------------------------------------------------------------- functions looked up at run time
+
+// A function this executable exports: GetProcAddress with a null module looks in the program's
+// own file, where it finds it.
+extern "C" __declspec(dllexport) int CorvaneExportedProbe() { return 1; }
+
+TEST(SystemFunctionTest, FindsOnlyFunctionsOfALoadedModule) {
+    using Probe = int (*)();
+    ASSERT_NE(::GetProcAddress(::GetModuleHandleW(nullptr), "CorvaneExportedProbe"), nullptr)
+        << "the executable does not export the probe, so a lookup in it cannot be told apart";
+    ASSERT_EQ(::GetModuleHandleW(L"corvane-not-loaded.dll"), nullptr);
+    const struct {
+        const char* name;
+        const wchar_t* module;
+        const char* function;
+        bool found;
+    } cases[] = {
+        {"a function of a loaded module", L"kernel32.dll", "GetProcAddress", true},
+        {"a function a loaded module lacks", L"kernel32.dll", "CorvaneExportedProbe", false},
+        {"a module not loaded", L"corvane-not-loaded.dll", "CorvaneExportedProbe", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(winsys::SystemFunction<Probe>(c.module, c.function) != nullptr, c.found) << c.name;
 }
 
 }  // namespace
