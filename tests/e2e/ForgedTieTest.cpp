@@ -8,6 +8,7 @@
 #include "e2e/Remote.h"
 #include "support/Enumerate.h"
 #include "support/FixtureProgram.h"
+#include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
@@ -28,7 +29,7 @@ constexpr auto kWait = input::Settle::Wait;
 const auto kBogus = static_cast<uintptr_t>(0xDEADBF1C);
 
 // Every window of the process: its top-level windows with all the windows under them, and its
-// message-only windows (which FindWindowExW with HWND_MESSAGE gives any process).
+// message-only windows.
 std::vector<HWND> WindowsOf(const CorvaneProcess& run) {
     const DWORD id = ::GetProcessId(run.Process());
     std::vector<HWND> all;
@@ -39,12 +40,7 @@ std::vector<HWND> WindowsOf(const CorvaneProcess& run) {
             return true;
         });
     }
-    for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); wnd;
-         wnd = ::FindWindowExW(HWND_MESSAGE, wnd, nullptr, nullptr)) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(wnd, &owner);
-        if (owner == id) all.push_back(wnd);
-    }
+    for (HWND wnd : fixture::MessageOnlyWindowsOf(id)) all.push_back(wnd);
     return all;
 }
 

@@ -79,4 +79,15 @@ std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
     return windows;
 }
 
+std::vector<HWND> MessageOnlyWindowsOf(DWORD processId, const wchar_t* className) {
+    std::vector<HWND> windows;
+    for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, className, nullptr); wnd;
+         wnd = ::FindWindowExW(HWND_MESSAGE, wnd, className, nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(wnd, &owner);
+        if (owner == processId) windows.push_back(wnd);
+    }
+    return windows;
+}
+
 }  // namespace fixture

@@ -35,5 +35,8 @@ private:
 
 // The top-level windows of one process, in z-order, read with GetWindow rather than an enumeration.
 std::vector<HWND> TopLevelWindowsOf(DWORD processId);
+// The message-only windows of one process (of the class, when one is given), which
+// FindWindowExW with HWND_MESSAGE gives any process.
+std::vector<HWND> MessageOnlyWindowsOf(DWORD processId, const wchar_t* className = nullptr);
 
 }  // namespace fixture

@@ -1,4 +1,5 @@
 #include "support/Timers.h"
+#include "support/HelperProcess.h"
 
 namespace fixture {
 
@@ -6,16 +7,7 @@ namespace {
 constexpr const wchar_t* kTimerClass = L"TTimerWindow";
 }  // namespace
 
-std::vector<HWND> TimerWindowsOf(DWORD processId) {
-    std::vector<HWND> windows;
-    for (HWND wnd = ::FindWindowExW(HWND_MESSAGE, nullptr, kTimerClass, nullptr); wnd;
-         wnd = ::FindWindowExW(HWND_MESSAGE, wnd, kTimerClass, nullptr)) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(wnd, &owner);
-        if (owner == processId) windows.push_back(wnd);
-    }
-    return windows;
-}
+std::vector<HWND> TimerWindowsOf(DWORD processId) { return MessageOnlyWindowsOf(processId, kTimerClass); }
 
 bool TickTimersNow(DWORD processId) {
     bool ticked = false;
