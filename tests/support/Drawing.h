@@ -3,13 +3,13 @@
 // the screen's physical pixels place it.
 #pragma once
 #include "support/Seam.h"
+#include "support/PerMonitorAware.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fixture {
@@ -61,13 +61,6 @@ private:
     ScopedSeam<decltype(&::Polyline)> seam_{winsys::SystemPolyline, Record};
 };
 
-// Since Windows 10 1607 (and in Wine) a thread can be made per-monitor DPI-aware, and then the
-// system gives it every rectangle in physical pixels. Looked up at run time.
-using SetThreadDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-inline SetThreadDpiAwarenessContextFunction SetThreadDpiAwarenessContextOrNull() {
-    return winsys::SystemFunction<SetThreadDpiAwarenessContextFunction>(L"user32.dll", "SetThreadDpiAwarenessContext");
-}
-
 struct PhysicalRead {
     // False where the system cannot say.
     bool read;
@@ -79,17 +72,14 @@ struct PhysicalRead {
 // The outer rectangle of wnd as a per-monitor DPI-aware thread reads it: where the system scales
 // this program, the rectangle that the screen shows.
 inline PhysicalRead PhysicalFrame(HWND wnd) {
-    const auto setContext = SetThreadDpiAwarenessContextOrNull();
     PhysicalRead read{};
-    if (!setContext) return read;
-    std::thread([&] {
-        if (!setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE)) return;
+    OnPerMonitorAwareThread([&] {
         RECT r{};
         if (!::GetWindowRect(wnd, &r)) return;
         const HDC screen = ::GetDC(nullptr);
         read = PhysicalRead{true, r, ::GetDeviceCaps(screen, LOGPIXELSX)};
         ::ReleaseDC(nullptr, screen);
-    }).join();
+    });
     return read;
 }
 

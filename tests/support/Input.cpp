@@ -1,11 +1,11 @@
 #include "support/Input.h"
+#include "support/PerMonitorAware.h"
 #include "support/Pump.h"
 #include "winsys/Handles.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 #include <utility>
 
 namespace input {
@@ -70,18 +70,14 @@ INPUT Mouse(DWORD flags) {
     return in;
 }
 
-// The primary monitor's size in physical pixels, as a thread that is per-monitor DPI-aware from its
-// start reads it (Windows 10 1607 on); elsewhere this program's. It stays for the run.
+// The primary monitor's size in physical pixels, as a per-monitor DPI-aware thread reads it
+// (Windows 10 1607 on); elsewhere this program's. It stays for the run.
 SIZE PhysicalScreen() {
     static const SIZE size = [] {
         SIZE s{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-        if (const auto setContext = winsys::SystemFunction<SetContext>(L"user32.dll", "SetThreadDpiAwarenessContext")) {
-            std::thread([&s, setContext] {
-                if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE))
-                    s = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-            }).join();
-        }
+        fixture::OnPerMonitorAwareThread([&s] {
+            s = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+        });
         return s;
     }();
     return size;
