@@ -226,7 +226,8 @@ TEST_F(CaptureTest, CaptureRecordsTextsCutMidCharacterAsRead) {
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i].name);
         const POINT pt = fixture::ClientToScreen(windows[i].child, 50, 20);
-        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(pt) == windows[i].child; }, 3000));
+        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(pt) == windows[i].child; }, 3000))
+            << "the helper's window is not the one under its point after 3 s: " << fixture::WindowAtText(pt);
         ASSERT_TRUE(RestUntilRows(f, pt, static_cast<int>(i) + 1));
         const Row expected{{texts[i].read, fixture::kCutTextClass, HandleText(windows[i].child), texts[i].read,
                             fixture::kCutTextClass},

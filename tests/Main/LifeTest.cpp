@@ -34,7 +34,9 @@ TEST_F(LifeTest, EveryReleaseOfTheWholeLifeSucceeds) {
         input::MoveCursor(Centre(wnd));
         // The tick that makes a row flashes its window before it returns: once the row is
         // there, so is the end of that flash.
-        ASSERT_TRUE(PumpUntil([&f, rows = rows] { return f.lsvClass.Count() == rows; }, 10000)) << rows;
+        ASSERT_TRUE(PumpUntil([&f, rows = rows] { return f.lsvClass.Count() == rows; }, 10000))
+            << "no row " << rows << " within 10 s; capture " << (f.btnStart.Enabled() ? "is off" : "is on")
+            << ", the window " << fixture::WindowAtText(Centre(wnd));
     }
     input::Click(Centre(f.btnEnd));
     ASSERT_TRUE(f.btnStart.Enabled());

@@ -65,7 +65,7 @@ constexpr DWORD kScreenWait = 3000;
     std::ostringstream what;
     what << face.name << " at (" << face.at.x << ", " << face.at.y << ") shows 0x" << std::hex
          << fixture::ScreenPixel(pt) << " on the screen, not 0x" << colour << ", after " << std::dec << kScreenWait
-         << " ms";
+         << " ms; " << fixture::WindowAtText(pt);
     return ::testing::AssertionFailure() << what.str();
 }
 
@@ -192,11 +192,14 @@ TEST_F(SysColorTest, BusyBarIsWipedInTheFaceColourOfNow) {
     f.tmrDefault.SetEnabled(false);
     ScopedSysColors colours({COLOR_BTNFACE}, {kFace});
     ASSERT_TRUE(colours.Set());
-    PumpUntilIdle();
+    // The repaint that the change brings is on the screen before the bar is drawn, or it would
+    // wipe the bar itself.
+    const Face bar{
+        "the busy bar", f.Panel1.Handle(), {f.PaintBox1.Left() + BusyBarPos + BusyBarStep + 1, f.PaintBox1.Top() + 7}};
+    ASSERT_TRUE(Shows(bar, kFace)) << "the panel before the bar";
     // The idle event is held back until the bar has reached the screen.
     auto idle = std::exchange(Application->OnIdle, nullptr);
     f.StepBusyBar();
-    const Face bar{"the busy bar", f.Panel1.Handle(), {f.PaintBox1.Left() + BusyBarPos + 1, f.PaintBox1.Top() + 7}};
     EXPECT_TRUE(Shows(bar, RGB(128, 128, 128))) << "the bar drawn";
     Application->OnIdle = idle;
     EXPECT_TRUE(Shows(bar, kFace)) << "the bar wiped";

@@ -1,5 +1,6 @@
 #include "support/WindowReads.h"
 #include "winsys/Gdi.h"
+#include <sstream>
 
 namespace fixture {
 
@@ -31,6 +32,27 @@ std::wstring ClassName(HWND wnd) {
     wchar_t name[256] = {};
     ::GetClassNameW(wnd, name, 256);
     return name;
+}
+
+namespace {
+std::string AnsiClassName(HWND wnd) {
+    char name[256] = {};
+    ::GetClassNameA(wnd, name, 256);
+    return name;
+}
+}  // namespace
+
+std::string WindowAtText(POINT pt) {
+    HWND wnd = ::WindowFromPoint(pt);
+    std::ostringstream text;
+    text << "at (" << pt.x << ", " << pt.y << "): ";
+    if (!wnd) return text.str() + "nothing";
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(wnd, &pid);
+    text << "window 0x" << std::hex << reinterpret_cast<UINT_PTR>(wnd) << std::dec << " of class " << AnsiClassName(wnd)
+         << " in process " << pid << (pid == ::GetCurrentProcessId() ? " (this one)" : "") << ", under top-level class "
+         << AnsiClassName(::GetAncestor(wnd, GA_ROOT));
+    return text.str();
 }
 
 COLORREF ScreenPixel(POINT pt) {

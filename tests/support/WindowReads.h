@@ -22,6 +22,9 @@ std::wstring ClassName(HWND wnd);
 // The name of the window's property whose value is value, such as the one that leads from a
 // control's window to the control; "" for none.
 std::wstring PropertyNameOf(HWND wnd, const void* value);
+// For a failure's message: the window that the system finds at a screen point, its class, the
+// process it belongs to and its top-level window's class ("nothing" for none).
+std::string WindowAtText(POINT pt);
 // A pixel of the screen as the screen DC reads it back.
 COLORREF ScreenPixel(POINT pt);
 
