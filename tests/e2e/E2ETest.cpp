@@ -11,6 +11,7 @@
 #include "support/HelperProcess.h"
 #include "support/Input.h"
 #include "support/Pump.h"
+#include "support/SettledScreen.h"
 #include "support/WindowReads.h"
 #include "support/WineDifference.h"
 #include "winsys/WinSys.h"
@@ -276,26 +277,14 @@ TEST_F(E2ETest, SecondCorvaneUnderThePointerLeavesTheFirstAliveAndItsGripOut) {
     // Two hover polls of the first, run in its thread with the pointer where it is now, then
     // its grip repainted, and read once the first is back in its loop with it on the screen.
     // Wine puts what the first drew on the screen as its thread waits, later on a busy machine:
-    // the pixel is read until it has read the same for a quarter of a second.
+    // the pixel is read until two reads a quarter of a second apart agree.
     auto gripLitAfterPolls = [&] {
         EXPECT_TRUE(corvane->TickTimersNow()) << "the first's hover poll did not run";
         EXPECT_TRUE(corvane->TickTimersNow()) << "the first's hover poll did not run";
         ::UpdateWindow(::WindowFromPoint(face));
         EXPECT_TRUE(answers());
-        COLORREF read = fixture::ScreenPixel(face);
-        DWORD since = ::GetTickCount();
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                const COLORREF now = fixture::ScreenPixel(face);
-                if (now != read) {
-                    read = now;
-                    since = ::GetTickCount();
-                }
-                return ::GetTickCount() - since >= 250;
-            },
-            3000))
-            << "the grip's face did not read the same for 250 ms within 3 s";
-        return read == RGB(200, 200, 255);
+        // A screen pixel as a bitmap holds it, 0xRRGGBB: lavender, RGB(200, 200, 255).
+        return fixture::SettledScreen({face.x, face.y, face.x + 1, face.y + 1}, 250, 3000).front() == 0xC8C8FF;
     };
     // The pixel read sees the first's own grip light up and go out.
     ASSERT_TRUE(input::MoveTo(fixture::ClientToScreen(mainWindow, 4, 5), kWait));
