@@ -75,9 +75,8 @@ INPUT Mouse(DWORD flags) {
 SIZE PhysicalScreen() {
     static const SIZE size = [] {
         SIZE s{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        fixture::OnPerMonitorAwareThread([&s] {
-            s = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        });
+        auto read = [&s] { s = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; };
+        fixture::OnPerMonitorAwareThread(read);
         return s;
     }();
     return size;
