@@ -2,6 +2,7 @@
 #include "support/PerMonitorAware.h"
 #include "support/Pump.h"
 #include "winsys/Handles.h"
+#include "support/WindowReads.h"
 #include "winsys/WinSys.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -39,6 +40,12 @@ bool ThisThreadInFront() {
 
 void Send(std::vector<INPUT> inputs) { ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)); }
 
+POINT Pointer() {
+    POINT now{};
+    ::GetCursorPos(&now);
+    return now;
+}
+
 // Sends a batch of buttons or keys; with Settle::Pump, runs the message loop until this thread has
 // taken its last input (a window procedure may take it inside its own loop, as the tree does on a
 // button press), then until idle.
@@ -59,7 +66,8 @@ void SendAndSettle(std::vector<INPUT> inputs, Settle settle) {
     // this thread's window), the rest of the batch is that thread's to take.
     constexpr DWORD kTimeoutMs = 5000;
     EXPECT_TRUE(fixture::PumpUntil([keys] { return MarkTaken() || (keys && !ThisThreadInFront()); }, kTimeoutMs))
-        << "this thread's windows did not take the input within " << kTimeoutMs << " ms";
+        << "this thread's windows did not take the input within " << kTimeoutMs << " ms; the pointer "
+        << fixture::WindowAtText(Pointer());
     fixture::PumpUntilIdle();
 }
 
@@ -91,12 +99,6 @@ INPUT MoveOnto(POINT p) {
     in.mi.dx = static_cast<LONG>((p.x * 65536LL + screen.cx - 1) / screen.cx);
     in.mi.dy = static_cast<LONG>((p.y * 65536LL + screen.cy - 1) / screen.cy);
     return in;
-}
-
-POINT Pointer() {
-    POINT now{};
-    ::GetCursorPos(&now);
-    return now;
 }
 
 bool PointerAt(POINT pt) {

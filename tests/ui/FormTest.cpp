@@ -215,10 +215,12 @@ TEST_F(FormTest, ExceptionFromAnEventShowsTheErrorBoxAndTheLoopGoesOn) {
             });
             c.event();
             // On a busy machine the input may come after the helper's pumping: the loop runs on
-            // until the event has been handled, its box shown and closed inside it.
-            EXPECT_TRUE(fixture::PumpUntil([&] { return calls >= 1; }, 10000)) << "the event did not come";
+            // until the event has been handled, its box shown and closed inside it. Without the
+            // first event the second would open a box that no one closes.
+            const bool came = fixture::PumpUntil([&] { return calls >= 1; }, 10000);
             gate.join();
             watcher->Stop();
+            ASSERT_TRUE(came) << "the event did not come";
             EXPECT_EQ(watcher->caption, L"Bare");
             EXPECT_EQ(watcher->text, c.text);
             EXPECT_GT(ticksWhileOpen, 0) << "no tick while the box was open";
