@@ -59,15 +59,6 @@ void TForm::VisibleChanged() {
 }
 
 namespace {
-// Adds each visible, enabled window of the thread to the std::vector<HWND> at `list`.
-BOOL CALLBACK CollectEnabledWindow(HWND wnd, LPARAM list) {
-    return winsys::GuardCallback([&] {
-        if (::IsWindowVisible(wnd) && ::IsWindowEnabled(wnd))
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(wnd);
-        return TRUE;
-    });
-}
-
 // Adds each window to the std::vector<HWND> at `list`.
 BOOL CALLBACK CollectWindow(HWND wnd, LPARAM list) {
     return winsys::GuardCallback([&] {
@@ -78,8 +69,10 @@ BOOL CALLBACK CollectWindow(HWND wnd, LPARAM list) {
 }  // namespace
 
 int TForm::ShowModal() {
+    // The thread's shown and enabled windows.
     std::vector<HWND> disabled;
-    winsys::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    winsys::EnumThreadWindows(::GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&disabled));
+    std::erase_if(disabled, [](HWND wnd) { return !::IsWindowVisible(wnd) || !::IsWindowEnabled(wnd); });
     for (HWND wnd : disabled) ::EnableWindow(wnd, FALSE);
 
     ModalResult = mrNone;
