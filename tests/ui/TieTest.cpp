@@ -5,6 +5,7 @@
 #include "support/AtomTable.h"
 #include "support/Enumerate.h"
 #include "support/FailedReleases.h"
+#include "support/ImportPatch.h"
 #include "support/Pump.h"
 #include "support/Subclass.h"
 #include "support/TestWindow.h"
@@ -301,6 +302,49 @@ TEST_F(TieTest, WindowDestroyedBeforeItsObjectLeavesItNoHandle) {
         made.reset();
         EXPECT_EQ(releases.Releases(), std::vector<std::string>{}) << "released on the old handle";
     }
+}
+
+// The window of each SetTimer and KillTimer that this program's file calls while it lives.
+class TimerCallRecorder {
+public:
+    TimerCallRecorder() { active = this; }
+    ~TimerCallRecorder() { active = nullptr; }
+    TimerCallRecorder(const TimerCallRecorder&) = delete;
+    TimerCallRecorder& operator=(const TimerCallRecorder&) = delete;
+    bool Patched() const { return set_.Patched() && kill_.Patched(); }
+    std::vector<HWND> windows;
+
+private:
+    static UINT_PTR WINAPI Set(HWND wnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+        active->windows.push_back(wnd);
+        return active->set_.Original<decltype(&::SetTimer)>()(wnd, id, elapse, proc);
+    }
+    static BOOL WINAPI Kill(HWND wnd, UINT_PTR id) {
+        active->windows.push_back(wnd);
+        return active->kill_.Original<decltype(&::KillTimer)>()(wnd, id);
+    }
+    static inline TimerCallRecorder* active = nullptr;
+    fixture::ImportPatch set_{"user32.dll", "SetTimer", reinterpret_cast<const void*>(&Set)};
+    fixture::ImportPatch kill_{"user32.dll", "KillTimer", reinterpret_cast<const void*>(&Kill)};
+};
+
+// A timer whose window is gone sets and kills no timer: SetTimer with no window would make a
+// timer of the thread, which would post its ticks to no window.
+TEST_F(TieTest, TimerWhoseWindowIsGoneSetsNoTimer) {
+    TTimer timer(50, false);
+    const HWND wnd = timer.Handle();
+    {
+        TimerCallRecorder calls;
+        ASSERT_TRUE(calls.Patched()) << "this file calls SetTimer or KillTimer through no import";
+        timer.SetEnabled(true);
+        timer.SetEnabled(false);
+        EXPECT_EQ(calls.windows, (std::vector<HWND>{wnd, wnd})) << "the calls of a timer with its window";
+    }
+    ASSERT_TRUE(::DestroyWindow(wnd));
+    TimerCallRecorder calls;
+    timer.SetEnabled(true);
+    timer.SetEnabled(false);
+    EXPECT_EQ(calls.windows, std::vector<HWND>{}) << "the calls of a timer whose window is gone";
 }
 
 // The windows under a window destroyed first leave their controls no handle either, a window of
