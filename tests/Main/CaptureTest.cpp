@@ -379,9 +379,9 @@ TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
     f.btnStartClick(&f);
     ASSERT_TRUE(PumpUntil([&] { return rows.size() >= 4; }, 12000)) << "only " << rows.size() << " rows in 12 s";
     f.btnEndClick(&f);
-    ASSERT_GE(ticks.size(), rows.size()) << "more rows than ticks";
+    EXPECT_GE(ticks.size(), rows.size()) << "more rows than ticks";
     constexpr double kEarliest = 0.9, kLatest = 2.5;
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < rows.size() && i < ticks.size(); ++i) {
         const double since = ticks[i].at - (i == 0 ? start : ticks[i - 1].at);
         SCOPED_TRACE(testing::Message() << "tick " << i << ", " << static_cast<int>(since * 1000) << " ms after "
                                         << (i == 0 ? "Start" : "the tick before"));
