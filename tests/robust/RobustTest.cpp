@@ -92,9 +92,9 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             << "the churn fixture did not let its kept windows go within 10 s";
     }
     std::printf(
-        "[ figures  ] over 3 passes: %d churned nodes compared with their parent, %d gone first; %d churned windows "
-        "there after their pass that it did not list\n",
-        churnChecked, churnGone, churnCame);
+        "[ figures  ] over 3 passes: %d churned nodes compared with their parent (%d children under it), %d gone "
+        "first; %d churned windows there after their pass that it did not list\n",
+        churnChecked, churnChildrenPlaced, churnGone, churnCame);
     EXPECT_GT(churnChildrenPlaced, 0) << "no churned child window was found under its parent's node";
     EXPECT_GT(churnGone + churnCame, 0) << "no churned window came or went while a pass ran";
 }
