@@ -1,5 +1,6 @@
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
+#include "support/SettledScreen.h"
 #include "winsys/WinSys.h"
 
 namespace fixture {
@@ -11,6 +12,9 @@ void MainFormFixture::SetUp() {
     MainForm = new TMainForm();
     Application->MainForm = MainForm;
     MainForm->ShowWithCommand(SW_SHOWNORMAL);
+    RECT put{};
+    ::GetWindowRect(MainForm->Handle(), &put);
+    AwaitShownAt(MainForm->Handle(), put);
     PumpUntilIdle();
 }
 

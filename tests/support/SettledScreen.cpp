@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <sstream>
+#include <string>
 
 namespace fixture {
 
@@ -13,6 +14,22 @@ std::vector<DWORD> ScreenOf(const RECT& area) {
     Canvas canvas(area.right - area.left, area.bottom - area.top, RGB(0, 0, 0));
     canvas.CopyFrom(nullptr, area);
     return canvas.Pixels();
+}
+
+std::string RectText(const RECT& r) {
+    std::ostringstream text;
+    text << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    return text.str();
+}
+
+// Per cent of the window's own pixels that the screen at `put` shows.
+int ShareShown(HWND wnd, const RECT& put) {
+    Canvas own(put.right - put.left, put.bottom - put.top, RGB(0, 0, 0));
+    own.CopyFromWindow(wnd, {0, 0, put.right - put.left, put.bottom - put.top});
+    const std::vector<DWORD> drawn = own.Pixels(), shown = ScreenOf(put);
+    size_t same = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) same += drawn[i] == shown[i];
+    return drawn.empty() ? 0 : static_cast<int>(same * 100 / drawn.size());
 }
 }  // namespace
 
@@ -46,6 +63,48 @@ std::vector<DWORD> SettledScreen(const RECT& area, DWORD periodMs, DWORD timeout
     ADD_FAILURE() << "no two looks of the screen " << periodMs << " ms apart agreed within " << timeoutMs << " ms; "
                   << seen.str();
     return look;
+}
+
+void AwaitShownAt(HWND wnd, const RECT& put, DWORD periodMs, DWORD timeoutMs) {
+    bool putBack = false;
+    int agreeing = 0;
+    DWORD lookedAt = 0;
+    std::string seen = "no look was taken";
+    const bool agreed = PumpUntil(
+        [&] {
+            if (agreeing > 0 && ::GetTickCount() - lookedAt < periodMs) return false;
+            lookedAt = ::GetTickCount();
+            if (!::IsWindowVisible(wnd)) {
+                seen = "the window was hidden";
+                agreeing = 0;
+                return false;
+            }
+            RECT now{};
+            ::GetWindowRect(wnd, &now);
+            if (!::EqualRect(&now, &put)) {
+                seen = "the system had the window at " + RectText(now);
+                agreeing = 0;
+                if (!putBack) {
+                    ::SetWindowPos(wnd, nullptr, put.left, put.top, put.right - put.left, put.bottom - put.top,
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+                    putBack = true;
+                }
+                return false;
+            }
+            const int share = ShareShown(wnd, put);
+            if (share < 90) {
+                seen = "the screen there showed " + std::to_string(share) + "% of the window's pixels, the centre " +
+                       WindowAtText({(put.left + put.right) / 2, (put.top + put.bottom) / 2});
+                agreeing = 0;
+                return false;
+            }
+            return ++agreeing == 2;
+        },
+        timeoutMs);
+    if (!agreed)
+        ADD_FAILURE() << WindowDescription(wnd) << " shown at " << RectText(put)
+                      << ": the window system did not agree within " << timeoutMs << " ms"
+                      << (putBack ? " (the window was put back once)" : "") << "; at the last look " << seen;
 }
 
 }  // namespace fixture
