@@ -39,9 +39,11 @@ public:
         ::TextOutW(dc_.get(), at.x, at.y, text.data(), static_cast<int>(text.size()));
     }
     // A part of a window's client area, or of the screen when wnd is null, copied to the top-left.
-    void CopyFrom(HWND wnd, const RECT& part) { Copy(winsys::GetDC(wnd).get(), part); }
-    // The same of a window's whole rectangle, frame included, in window coordinates.
-    void CopyFromWindow(HWND wnd, const RECT& part) { Copy(winsys::GetWindowDC(wnd).get(), part); }
+    void CopyFrom(HWND wnd, const RECT& part) {
+        auto source = winsys::GetDC(wnd);
+        ::BitBlt(dc_.get(), 0, 0, part.right - part.left, part.bottom - part.top, source.get(), part.left, part.top,
+                 SRCCOPY);
+    }
     std::vector<DWORD> Pixels() const {
         ::GdiFlush();
         std::vector<DWORD> pixels(pixels_, pixels_ + width_ * height_);
@@ -50,9 +52,6 @@ public:
     }
 
 private:
-    void Copy(HDC source, const RECT& part) {
-        ::BitBlt(dc_.get(), 0, 0, part.right - part.left, part.bottom - part.top, source, part.left, part.top, SRCCOPY);
-    }
     int width_, height_;
     winsys::unique_hdc dc_;
     winsys::unique_hbitmap bitmap_;

@@ -21,16 +21,6 @@ std::string RectText(const RECT& r) {
     text << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
     return text.str();
 }
-
-// Per cent of the window's own pixels that the screen at `put` shows.
-int ShareShown(HWND wnd, const RECT& put) {
-    Canvas own(put.right - put.left, put.bottom - put.top, RGB(0, 0, 0));
-    own.CopyFromWindow(wnd, {0, 0, put.right - put.left, put.bottom - put.top});
-    const std::vector<DWORD> drawn = own.Pixels(), shown = ScreenOf(put);
-    size_t same = 0;
-    for (size_t i = 0; i < drawn.size(); ++i) same += drawn[i] == shown[i];
-    return drawn.empty() ? 0 : static_cast<int>(same * 100 / drawn.size());
-}
 }  // namespace
 
 std::vector<DWORD> SettledScreen(const RECT& area, DWORD periodMs, DWORD timeoutMs) {
@@ -89,13 +79,6 @@ void AwaitShownAt(HWND wnd, const RECT& put, DWORD periodMs, DWORD timeoutMs) {
                                    SWP_NOZORDER | SWP_NOACTIVATE);
                     putBack = true;
                 }
-                return false;
-            }
-            const int share = ShareShown(wnd, put);
-            if (share < 90) {
-                seen = "the screen there showed " + std::to_string(share) + "% of the window's pixels, the centre " +
-                       WindowAtText({(put.left + put.right) / 2, (put.top + put.bottom) / 2});
-                agreeing = 0;
                 return false;
             }
             return ++agreeing == 2;

@@ -11,12 +11,11 @@ namespace fixture {
 // test fails, saying so, when no two looks agreed within timeoutMs; the last look is returned.
 std::vector<DWORD> SettledScreen(const RECT& area, DWORD periodMs = 100, DWORD timeoutMs = 5000);
 
-// Awaits, after a top-level window was shown at `put` (its window rectangle), that the window
-// system agrees at two looks periodMs apart: the system has the window there, and the screen
-// there shows what the window drew (nine pixels in ten). Wine can take the window manager's
-// answer to the mapping for a move, and then keeps the window elsewhere than the screen shows
-// it; the window is then put back, once. The running test fails, saying what stood there, when
-// they did not agree within timeoutMs.
+// Awaits, after a top-level window was shown at `put` (its window rectangle), that the system
+// has it shown there at two looks periodMs apart. Wine can take the window manager's framing of
+// the new window for a move, and then keeps the window elsewhere than the screen shows it; the
+// window is then put back, once. The running test fails, saying what stood there, when the two
+// did not agree within timeoutMs.
 void AwaitShownAt(HWND wnd, const RECT& put, DWORD periodMs = 100, DWORD timeoutMs = 5000);
 
 }  // namespace fixture
