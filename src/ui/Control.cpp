@@ -256,6 +256,10 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETCURSOR:
         if (HandleSetCursor(lp)) result = TRUE;
         break;
+    // A window of our own class answers with the font it draws its caption and drawn children in.
+    case WM_GETFONT:
+        if (!systemProc_) result = reinterpret_cast<LRESULT>(Font());
+        break;
     case WM_CAPTURECHANGED:
         if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
         break;
