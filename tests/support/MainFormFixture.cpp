@@ -4,12 +4,6 @@
 
 namespace fixture {
 
-namespace {
-// The test programs carry no manifest: they take the program's awareness as it does at its start,
-// before any test makes a window.
-const bool kPerMonitorAware = (ui::BecomePerMonitorAware(), true);
-}  // namespace
-
 void MainFormFixture::SetUp() {
     Application->Initialize();
     Application->Title = L"Corvane";
