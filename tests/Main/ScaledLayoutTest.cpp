@@ -2,12 +2,14 @@
 // the pictures where the 96-DPI design puts them, scaled by the DPI over 96; and laid out again at
 // the DPI that a WM_DPICHANGED carries. Every read is this process's, which is per-monitor
 // DPI-aware as the program is: the system gives it physical pixels.
+#include "About.h"
 #include "support/Drawing.h"
 #include "support/Enumerate.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/WindowReads.h"
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,15 @@ constexpr int kDesignDpi = 96;
 // A figure of the design at dpi.
 int At(int value, int dpi) { return ::MulDiv(value, dpi, kDesignDpi); }
 
-// The frame of the main window's styles at dpi, as the system gives it (AdjustWindowRectExForDpi,
-// Windows 10 1607 on; elsewhere the system's own DPI's).
+// The frame of a window's styles at dpi, as the system gives it (AdjustWindowRectExForDpi, Windows
+// 10 1607 on; elsewhere the system's own DPI's).
 SIZE FrameAt(HWND wnd, int dpi) {
     using Adjust = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto adjust = winsys::SystemFunction<Adjust>(L"user32.dll", "AdjustWindowRectExForDpi");
     RECT r{};
     const DWORD style = ::GetWindowLongW(wnd, GWL_STYLE), exStyle = ::GetWindowLongW(wnd, GWL_EXSTYLE);
-    if (!adjust || !adjust(&r, style, TRUE, exStyle, dpi)) ::AdjustWindowRectEx(&r, style, TRUE, exStyle);
+    const BOOL menu = ::GetMenu(wnd) != nullptr;
+    if (!adjust || !adjust(&r, style, menu, exStyle, dpi)) ::AdjustWindowRectEx(&r, style, menu, exStyle);
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -43,6 +46,12 @@ RECT PlaceInParent(HWND wnd) {
     ::GetWindowRect(wnd, &r);
     ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+// Where a control stands in its parent's client area: a windowed one read from its window.
+RECT PlaceOf(const TControl& control) {
+    const auto* windowed = dynamic_cast<const TWinControl*>(&control);
+    return windowed ? PlaceInParent(windowed->Handle()) : control.BoundsRect();
 }
 
 // An edge of the design: offset pixels at 96 DPI from the parent's near edge (left, top) or, with
@@ -64,9 +73,10 @@ struct Placed {
 void ExpectPlaces(const std::vector<Placed>& table, int dpi) {
     for (const Placed& p : table) {
         SCOPED_TRACE(p.name);
-        const auto* windowed = dynamic_cast<const TWinControl*>(p.control);
-        const RECT r = windowed ? PlaceInParent(windowed->Handle()) : p.control->BoundsRect();
-        const RECT parent = ClientRect(p.control->Parent()->Handle());
+        const RECT r = PlaceOf(*p.control);
+        const TWinControl* parentControl = p.control->Parent();
+        ASSERT_NE(parentControl, nullptr);
+        const RECT parent = ClientRect(parentControl->Handle());
         auto expected = [dpi](Edge e, int extent) { return (e.fromFar ? extent : 0) + At(e.offset, dpi); };
         EXPECT_NEAR(r.left, expected(p.left, parent.right), 1) << "left";
         EXPECT_NEAR(r.top, expected(p.top, parent.bottom), 1) << "top";
@@ -150,6 +160,38 @@ TEST_F(ScaledLayoutTest, ClientAreaFrameAndControlsAreTheDesignsScaled) {
     ExpectFontsAt(f, dpi);
 }
 
+// The About dialog, made as its command makes it: its designed 327 x 200 client area scaled, with
+// the frame of its DPI, and its controls and font where the design puts them, scaled.
+TEST_F(ScaledLayoutTest, AboutDialogIsTheDesignScaled) {
+    const int dpi = fixture::SystemDpiOfTheEntry();
+    const std::unique_ptr<TfrmAbout> about(new TfrmAbout());
+    HWND dialog = about->Handle();
+    const RECT client = ClientRect(dialog);
+    RECT outer{};
+    ::GetWindowRect(dialog, &outer);
+    EXPECT_EQ(client.right, At(327, dpi));
+    EXPECT_EQ(client.bottom, At(200, dpi));
+    const SIZE frame = FrameAt(dialog, dpi);
+    EXPECT_EQ(outer.right - outer.left, client.right + frame.cx);
+    EXPECT_EQ(outer.bottom - outer.top, client.bottom + frame.cy);
+    ExpectPlaces(
+        {
+            {"BitBtn1", &about->BitBtn1, {120}, {172}, {195}, {197}},
+            {"Edit1", &about->Edit1, {56}, {124}, {281}, {144}},
+            {"Edit2", &about->Edit2, {96}, {148}, {233}, {168}},
+            {"Image1", &about->Image1, {24}, {24}, {294}, {112}},
+        },
+        dpi);
+    const RECT label = about->Label1.BoundsRect();
+    EXPECT_NEAR(label.left, At(244, dpi), 1);
+    EXPECT_NEAR(label.top, At(104, dpi), 1);
+    for (HWND wnd : {dialog, about->Edit1.Handle(), about->Edit2.Handle(), about->BitBtn1.Handle()}) {
+        LOGFONTW look{};
+        ASSERT_TRUE(::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)), sizeof look, &look));
+        EXPECT_EQ(look.lfHeight, At(-12, dpi)) << WideToUtf8(fixture::ClassName(wnd));
+    }
+}
+
 // The pixels of a bitmap resource of this program, read apart from the program's own load.
 struct Picture {
     int width = 0, height = 0;
@@ -220,10 +262,8 @@ TEST_F(ScaledLayoutTest, DpiChangedLaysTheWindowOutAtTheDpiItCarries) {
     const std::vector<Placed> places = DesignPlaces(f);
     auto readAll = [&] {
         std::vector<RECT> rects;
-        for (const Placed& p : places) {
-            const auto* windowed = dynamic_cast<const TWinControl*>(p.control);
-            rects.push_back(windowed ? PlaceInParent(windowed->Handle()) : p.control->BoundsRect());
-        }
+        rects.reserve(places.size());
+        for (const Placed& p : places) rects.push_back(PlaceOf(*p.control));
         return rects;
     };
     const std::vector<RECT> before = readAll();
