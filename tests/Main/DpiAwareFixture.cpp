@@ -1,7 +1,10 @@
 // dpi_aware_fixture: a program that is per-monitor DPI-aware, with one top-level window near the
 // screen's bottom-right corner, placed in physical pixels. Prints the window's handle in hex and
 // its outer rectangle as it reads it itself (left, top, right, bottom, in decimal), or "unaware"
-// where the system cannot make it DPI-aware, and runs until its stdin is closed.
+// where the system cannot make it DPI-aware, and runs until its stdin is closed. With the argument
+// "unaware" it asks to be not DPI-aware instead, places its window in the coordinates that gives
+// it, and adds "unaware" to its line where the system made it so ("aware" where it did not, as
+// Wine 8, whose processes are all per-monitor DPI-aware).
 #include "support/FixtureProgram.h"
 #include <string>
 
@@ -19,22 +22,27 @@ Function User32Function(const char* name) {
 // process is aware from its start. A DPI-aware process gets every rectangle in physical pixels. The
 // call fails (ERROR_ACCESS_DENIED) where the process's awareness is already set, as Wine 8 sets
 // every process's, so what counts is the awareness the thread has afterwards.
-bool BecomePerMonitorAware() {
+// The awareness the thread has after asking for the process's; DPI_AWARENESS_INVALID where the
+// system has no such call.
+DPI_AWARENESS Become(DPI_AWARENESS_CONTEXT context) {
     using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
     using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
     using Awareness = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
     const auto setContext = User32Function<SetContext>("SetProcessDpiAwarenessContext");
     const auto getContext = User32Function<GetContext>("GetThreadDpiAwarenessContext");
     const auto awareness = User32Function<Awareness>("GetAwarenessFromDpiAwarenessContext");
-    if (!setContext || !getContext || !awareness) return false;
-    setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
-    return awareness(getContext()) == DPI_AWARENESS_PER_MONITOR_AWARE;
+    if (!setContext || !getContext || !awareness) return DPI_AWARENESS_INVALID;
+    setContext(context);
+    return awareness(getContext());
 }
 
 }  // namespace
 
-int main() {
-    if (!BecomePerMonitorAware()) {
+int main(int argc, char** argv) {
+    const bool unaware = argc > 1 && std::string(argv[1]) == "unaware";
+    const DPI_AWARENESS awareness =
+        Become(unaware ? DPI_AWARENESS_CONTEXT_UNAWARE : DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+    if (!unaware && awareness != DPI_AWARENESS_PER_MONITOR_AWARE) {
         fixture::SayReady("unaware");
         return 1;
     }
@@ -52,7 +60,9 @@ int main() {
         fixture::SayReady("no window");
         return 1;
     }
-    fixture::SayReady(fixture::HexText(wnd) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-                      std::to_string(r.right) + " " + std::to_string(r.bottom));
+    std::string line = fixture::HexText(wnd) + " " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                       std::to_string(r.right) + " " + std::to_string(r.bottom);
+    if (unaware) line += awareness == DPI_AWARENESS_UNAWARE ? " unaware" : " aware";
+    fixture::SayReady(line);
     return fixture::RunUntilStdinCloses();
 }
