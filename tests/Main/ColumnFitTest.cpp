@@ -296,9 +296,14 @@ TEST_P(ColumnFitTest, WidthsAfterEachRowAreThoseOfTheListsOwnFit) {
                               WS_CHILD | WS_VISIBLE, 150, 20, 120, 80, top.get(), nullptr, nullptr, nullptr));
         ASSERT_TRUE(top && child);
         const HWND target = Pick(rng, 0, 1) ? child.get() : top.get();
-        input::MoveCursor(fixture::ClientToScreen(target, 10, 10));
+        const POINT pt = fixture::ClientToScreen(target, 10, 10);
+        input::MoveCursor(pt);
+        // The pop-up made a moment ago is recorded once the window system has it at the point.
+        ASSERT_TRUE(fixture::PumpUntil([&] { return ::WindowFromPoint(pt) == target; }, 3000))
+            << "row " << row << ": " << fixture::WindowDescription(target) << " was not at its point within 3 s; "
+            << fixture::WindowAtText(pt);
         PumpUntilIdle();
-        ASSERT_EQ(f.RecordWindowUnderPointer(), target) << "row " << row;
+        ASSERT_EQ(f.RecordWindowUnderPointer(), target) << "row " << row << "; " << fixture::PointerText();
         // The same window may be captured again.
         LastCapturedWindow = nullptr;
         images.insert(list.ImageIndex(0));

@@ -411,7 +411,7 @@ TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindow
         SCOPED_TRACE(c.what);
         ::SetForegroundWindow(main);
         ASSERT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 10000))
-            << "the main window did not come to the front";
+            << "the main window did not come to the front; " << fixture::ForegroundText();
         // A refresh leaves no node selected, even with the focus in the tree.
         RefreshTree();
         if (c.select) {
@@ -425,7 +425,7 @@ TEST_F(CommandsTest, ShowWindowButtonBringsTheSelectedWindowAndThenTheMainWindow
         activations.Clear();
         input::Click(fixture::Centre(f.btnFindWin));
         EXPECT_TRUE(fixture::PumpUntil([main] { return ::GetForegroundWindow() == main; }, 10000))
-            << "the main window is not in front again";
+            << "the main window is not in front again; " << fixture::ForegroundText();
         PumpUntilIdle();
         EXPECT_EQ(activations.States(), c.activations);
     }

@@ -81,6 +81,19 @@ protected:
         RECT r;
         ::GetWindowRect(form().pnlBottom.Handle(), &r);
         ::InflateRect(&r, -3, -3);
+        // The window is on the screen once the area's top row shows what is on top there: the
+        // list's window colour, or without it the panel's face (the caption is centred). A busy
+        // window manager may show a window late, and the screen beneath has pixels of any colour.
+        const COLORREF top = ::GetSysColor(listShown ? COLOR_WINDOW : COLOR_BTNFACE);
+        const auto topRowShows = [&r, top] {
+            for (LONG x = r.left; x < r.left + 16; ++x)
+                if (fixture::ScreenPixel({x, r.top}) != top) return false;
+            return true;
+        };
+        EXPECT_TRUE(fixture::PumpUntil(topRowShows, 5000))
+            << "pnlBottom's top row did not show 0x" << std::hex << top << " within 5 s; (" << std::dec << r.left
+            << ", " << r.top << ") shows 0x" << std::hex << fixture::ScreenPixel({r.left, r.top}) << std::dec << ", "
+            << fixture::WindowAtText({r.left, r.top});
         const std::vector<DWORD> shot = fixture::SettledScreen(r);
         const COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
         const DWORD textBits = GetRValue(text) << 16 | GetGValue(text) << 8 | GetBValue(text);

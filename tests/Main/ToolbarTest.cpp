@@ -33,9 +33,10 @@ std::string Look(const TImage& grip, const TImage& normal, const TImage& highlig
 
 class ToolbarTest : public fixture::MainFormFixture {
 protected:
-    // Counts the polls of the grips' hover timer that saw the pointer where the test put it:
-    // on a busy machine Wine may report a moved pointer late, and for a moment even at its old
-    // place again, so the position is read before and after each poll.
+    // Counts the polls of the grips' hover timer that saw the pointer where the test put it, over
+    // the window the test meant: on a busy machine Wine may report a moved pointer late, and for
+    // a moment even at its old place again, and a window shown or moved a moment ago may not be
+    // the one found there yet, so both are read before and after each poll.
     void SetUp() override {
         MainFormFixture::SetUp();
         const TNotifyEvent poll = form().tmrBarCheck.OnTimer;
@@ -47,7 +48,8 @@ protected:
     }
     bool PointerAtTarget() const {
         POINT now{};
-        return ::GetCursorPos(&now) && now.x == target_.x && now.y == target_.y;
+        return ::GetCursorPos(&now) && now.x == target_.x && now.y == target_.y &&
+               ::WindowFromPoint(target_) == targetWindow_;
     }
 
     std::string Image1Look() { return Look(form().Image1, form().imgBar1, form().imgBar2); }
@@ -59,21 +61,31 @@ protected:
     POINT OnTree() { return fixture::ClientToScreen(form().TreeView1.Handle(), 200, 60); }
     POINT OnFoldedGrip() { return fixture::ClientToScreen(form().pnlBar2.Handle(), 20, 4); }
 
-    // Rests the pointer at pt until a poll has seen it there.
-    void RestAt(POINT pt) {
+    // Rests the pointer at pt, over the window under, until a poll has seen it there.
+    void RestAt(POINT pt, HWND under) {
         MoveCursor(pt);
-        AwaitPoll(pt);
+        AwaitPoll(pt, under);
     }
-    // Runs the message loop until a poll that began after the call has seen the pointer at pt.
-    // Each poll reads the pointer afresh, so that one settles both grips.
-    void AwaitPoll(POINT pt) {
+    // Runs the message loop until a poll that began after the call has seen the pointer at pt with
+    // the window under there. Each poll reads the pointer afresh, so that one settles both grips.
+    void AwaitPoll(POINT pt, HWND under) {
         target_ = pt;
+        targetWindow_ = under;
         const int wanted = polls_ + 1;
         EXPECT_TRUE(fixture::PumpUntil([&] { return polls_ >= wanted; }, 3000))
-            << "no poll of tmrBarCheck saw the pointer at (" << pt.x << ", " << pt.y << ") within 3 s";
+            << "no poll of tmrBarCheck saw the pointer at (" << pt.x << ", " << pt.y << ") over "
+            << fixture::WindowDescription(under) << " within 3 s; " << fixture::PointerText() << "; the point "
+            << fixture::WindowAtText(pt);
     }
 
+    HWND Form() { return form().Handle(); }
+    HWND Grip() { return form().pnlWaitBar.Handle(); }
+    HWND Toolbar() { return form().Panel4.Handle(); }
+    HWND Tree() { return form().TreeView1.Handle(); }
+    HWND FoldedGrip() { return form().pnlBar2.Handle(); }
+
     POINT target_{-1, -1};
+    HWND targetWindow_ = nullptr;
     int polls_ = 0;
 };
 
@@ -85,17 +97,18 @@ TEST_F(ToolbarTest, GripLightsUpUnderPointerAndGoesOutOnAnotherPartOfTheProgram)
     const struct {
         const char* name;
         POINT pt;
+        HWND under;
     } leaves[] = {
-        {"toolbar button", OnButton()},
-        {"menu bar", OnForm(200, -10)},
-        {"tree", OnTree()},
+        {"toolbar button", OnButton(), Toolbar()},
+        {"menu bar", OnForm(200, -10), Form()},
+        {"tree", OnTree(), Tree()},
     };
     for (const auto& leave : leaves) {
         SCOPED_TRACE(leave.name);
-        RestAt(OnGrip());
+        RestAt(OnGrip(), Grip());
         EXPECT_EQ(Image1Look(), "highlighted");
         EXPECT_TRUE(BarHover);
-        RestAt(leave.pt);
+        RestAt(leave.pt, leave.under);
         EXPECT_EQ(Image1Look(), "normal");
         EXPECT_FALSE(BarHover);
     }
@@ -141,9 +154,9 @@ TEST_F(ToolbarTest, GripGoesOutOnTheTitleBar) {
     // Without a window manager Wine keeps the caption in the metrics but not on the screen:
     // the point there belongs to the desktop.
     ASSERT_EQ(::WindowFromPoint(caption), form().Handle()) << "the caption is not on the screen";
-    RestAt(OnGrip());
+    RestAt(OnGrip(), Grip());
     ASSERT_EQ(Image1Look(), "highlighted");
-    RestAt(caption);
+    RestAt(caption, Form());
     EXPECT_EQ(Image1Look(), "normal");
     EXPECT_FALSE(BarHover);
 }
@@ -181,12 +194,12 @@ TEST_F(ToolbarTest, GripStaysLitWhenThePointerLeavesTheProgramUntilItIsBackOnAno
         SCOPED_TRACE(out.name);
         // A window of an earlier test, or of another process, may take a moment to go.
         ASSERT_TRUE(fixture::PumpUntil([&out] { return ::WindowFromPoint(out.pt) == out.under; }, 3000))
-            << "under the point: " << fixture::HexText(::WindowFromPoint(out.pt));
-        RestAt(OnGrip());
-        RestAt(out.pt);
+            << fixture::WindowAtText(out.pt);
+        RestAt(OnGrip(), Grip());
+        RestAt(out.pt, out.under);
         EXPECT_EQ(Image1Look(), "highlighted");
         EXPECT_TRUE(BarHover);
-        RestAt(OnButton());
+        RestAt(OnButton(), Toolbar());
         EXPECT_EQ(Image1Look(), "normal");
         EXPECT_FALSE(BarHover);
     }
@@ -196,23 +209,23 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     auto& f = form();
     // Over the grip, a few pixels down: once folded, the same point lies on pnlBar2.
     const POINT grip = OnForm(4, 5);
-    RestAt(grip);
+    RestAt(grip, Grip());
     input::Click(grip);
     ASSERT_FALSE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
-    AwaitPoll(grip);
+    AwaitPoll(grip, FoldedGrip());
     EXPECT_EQ(Image2Look(), "highlighted");
     EXPECT_TRUE(BarHover);
     EXPECT_EQ(Image1Look(), "highlighted");
 
-    RestAt(OnTree());
+    RestAt(OnTree(), Tree());
     EXPECT_EQ(Image2Look(), "normal");
     EXPECT_FALSE(BarHover);
     // The hidden grip's picture is left as it was.
     EXPECT_EQ(Image1Look(), "highlighted");
 
     const POINT folded = OnFoldedGrip();
-    RestAt(folded);
+    RestAt(folded, FoldedGrip());
     EXPECT_EQ(Image2Look(), "highlighted");
     // Unfolded, the point lies on a toolbar button. Until the next poll Image1 keeps the
     // picture it had when it was hidden.
@@ -221,7 +234,7 @@ TEST_F(ToolbarTest, OneFlagCarriesTheHighlightThroughFoldingAndUnfolding) {
     ASSERT_TRUE(f.Panel4.Visible());
     EXPECT_EQ(Image1Look(), "highlighted");
     f.tmrBarCheck.SetEnabled(true);
-    AwaitPoll(folded);
+    AwaitPoll(folded, Toolbar());
     EXPECT_EQ(Image1Look(), "normal");
     EXPECT_FALSE(BarHover);
     // The toolbar test cleared the flag, so the folded grip's test leaves its picture alone.
@@ -292,14 +305,15 @@ TEST_F(ToolbarTest, GripsDoNotLightUpForWindowsOfAnotherProcess) {
         points.push_back({windows[i].name, fixture::Centre(handles[2 + i]), handles[2 + i]});
     for (const auto& p : points) {
         SCOPED_TRACE(p.name);
-        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(p.pt) == p.under; }, 3000));
-        RestAt(p.pt);
+        ASSERT_TRUE(fixture::WaitFor([&] { return ::WindowFromPoint(p.pt) == p.under; }, 3000))
+            << fixture::WindowAtText(p.pt);
+        RestAt(p.pt, p.under);
         EXPECT_EQ(Image1Look(), "normal");
         EXPECT_FALSE(BarHover);
         // The poll goes on and still finds the program's own grip.
-        RestAt(OnGrip());
+        RestAt(OnGrip(), Grip());
         EXPECT_EQ(Image1Look(), "highlighted");
-        RestAt(OnButton());
+        RestAt(OnButton(), Toolbar());
         ASSERT_EQ(Image1Look(), "normal");
     }
 }

@@ -31,8 +31,8 @@ void ErrorBoxWatcher::Stop() {
     reported_ = true;
     std::string classes;
     for (const std::wstring& name : closed_) classes += " " + ui::WideToUtf8(name);
-    ADD_FAILURE() << "no message box (#32770) of this process was shown within " << timeoutMs_
-                  << " ms; closed the windows shown meanwhile:" << (classes.empty() ? " none" : classes);
+    ADD_FAILURE() << "no message box (#32770) of this process was shown within " << timeoutMs_ << " ms; " << seen_
+                  << "; closed the windows shown meanwhile:" << (classes.empty() ? " none" : classes);
 }
 
 // Returns false once the box has been handled, or the deadline has passed.
@@ -42,6 +42,7 @@ bool ErrorBoxWatcher::Look() {
         // Elapsed time in unsigned arithmetic holds across the wrap of the 32-bit count.
         if (::GetTickCount() - start_ <= timeoutMs_) return true;
         expired_ = true;
+        seen_ = ForegroundText() + "; " + PointerText();
         for (HWND wnd : ShownWindowsOfThisProcess())
             if (!shownAtStart_.count(wnd)) {
                 closed_.push_back(ClassName(wnd));

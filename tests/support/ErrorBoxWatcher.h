@@ -30,6 +30,7 @@ private:
     std::set<HWND> shownAtStart_;
     DWORD start_, timeoutMs_;
     std::vector<std::wstring> closed_;  // the classes of the windows closed past the deadline
+    std::string seen_;  // the window in front and the pointer then
     bool expired_ = false, reported_ = false;
     BackgroundSampler sampler_;  // last: it looks from its construction on
 };

@@ -6,6 +6,16 @@
 
 namespace fixture {
 
+namespace {
+// For a failure's message: whether the helper has ended, and how.
+std::string StateOf(HANDLE process, DWORD id) {
+    DWORD code = 0;
+    if (::WaitForSingleObject(process, 0) == WAIT_OBJECT_0 && ::GetExitCodeProcess(process, &code))
+        return "it ended with exit code " + std::to_string(code);
+    return "it still runs, with " + std::to_string(TopLevelWindowsOf(id).size()) + " top-level windows";
+}
+}  // namespace
+
 HelperProcess::HelperProcess(const std::string& exe, const std::string& args, std::optional<WORD> showCommand) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     winsys::unique_handle stdinRead, stdoutWrite;
@@ -38,7 +48,7 @@ HelperProcess::HelperProcess(const std::string& exe, const std::string& args, st
     stdinRead.reset();
     stdoutWrite.reset();
     if (const std::string fault = ReadReadyLine(); !fault.empty())
-        ADD_FAILURE() << exe << " " << fault << "; read so far: \"" << ready_ << "\"";
+        ADD_FAILURE() << exe << " " << fault << "; read so far: \"" << ready_ << "\"; " << StateOf(process_.get(), id_);
 }
 
 // ReadFile on an anonymous pipe blocks until data comes (it has no overlapped mode), so the

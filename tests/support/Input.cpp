@@ -23,14 +23,21 @@ bool& MarkTaken() {
     static bool taken = false;
     return taken;
 }
+// The window whose message carried the mark.
+HWND& MarkTakenBy() {
+    static HWND wnd = nullptr;
+    return wnd;
+}
 
 LRESULT CALLBACK SeeMark(int code, WPARAM wp, LPARAM lp) {
     const auto& msg = *reinterpret_cast<const MSG*>(lp);
     const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
                        (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) ||
                        (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK);
-    if (code == HC_ACTION && input && static_cast<ULONG_PTR>(::GetMessageExtraInfo()) == AwaitedMark())
+    if (code == HC_ACTION && input && static_cast<ULONG_PTR>(::GetMessageExtraInfo()) == AwaitedMark()) {
         MarkTaken() = true;
+        MarkTakenBy() = msg.hwnd;
+    }
     return ::CallNextHookEx(nullptr, code, wp, lp);
 }
 
@@ -46,10 +53,30 @@ POINT Pointer() {
     return now;
 }
 
+bool ThisThreads(HWND wnd) { return wnd && ::GetWindowThreadProcessId(wnd, nullptr) == ::GetCurrentThreadId(); }
+
+// The window of this thread that is to take buttons pressed at pt: the one holding the capture, else
+// the one the system finds at pt once it does find one of this thread's there (a window shown or
+// moved a moment ago may not be on top there yet); null, failing the running test, past 3 s.
+HWND MeantAt(POINT pt) {
+    constexpr DWORD kTimeoutMs = 3000;
+    HWND meant = nullptr;
+    const bool found = fixture::PumpUntil(
+        [pt, &meant] {
+            meant = ::GetCapture();
+            if (!meant && ThisThreads(::WindowFromPoint(pt))) meant = ::WindowFromPoint(pt);
+            return meant != nullptr;
+        },
+        kTimeoutMs);
+    EXPECT_TRUE(found) << "no window of this thread was at the point within " << kTimeoutMs
+                       << " ms, nor held the capture; " << fixture::WindowAtText(pt);
+    return meant;
+}
+
 // Sends a batch of buttons or keys; with Settle::Pump, runs the message loop until this thread has
 // taken its last input (a window procedure may take it inside its own loop, as the tree does on a
-// button press), then until idle.
-void SendAndSettle(std::vector<INPUT> inputs, Settle settle) {
+// button press), then until idle. Buttons are meant for the window given, which must take them.
+void SendAndSettle(std::vector<INPUT> inputs, Settle settle, HWND meant = nullptr) {
     if (settle != Settle::Pump) {
         Send(std::move(inputs));
         return;
@@ -67,7 +94,11 @@ void SendAndSettle(std::vector<INPUT> inputs, Settle settle) {
     constexpr DWORD kTimeoutMs = 5000;
     EXPECT_TRUE(fixture::PumpUntil([keys] { return MarkTaken() || (keys && !ThisThreadInFront()); }, kTimeoutMs))
         << "this thread's windows did not take the input within " << kTimeoutMs << " ms; the pointer "
-        << fixture::WindowAtText(Pointer());
+        << fixture::WindowAtText(Pointer()) << "; " << fixture::ForegroundText();
+    if (meant && MarkTaken()) {
+        EXPECT_EQ(MarkTakenBy(), meant) << "the buttons meant for " << fixture::WindowDescription(meant)
+                                        << " were taken by " << fixture::WindowDescription(MarkTakenBy());
+    }
     fixture::PumpUntilIdle();
 }
 
@@ -142,7 +173,7 @@ bool MovePointer(POINT pt, Settle settle) {
 // A button pressed or released once the pointer is on pt.
 void MoveWithButton(POINT pt, Settle settle, DWORD button, const char* what) {
     EXPECT_TRUE(MovePointer(pt, settle)) << "the pointer did not reach (" << pt.x << ", " << pt.y << ") " << what;
-    SendAndSettle({Mouse(button)}, settle);
+    SendAndSettle({Mouse(button)}, settle, settle == Settle::Pump ? MeantAt(pt) : nullptr);
 }
 
 void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
@@ -152,7 +183,7 @@ void ClickAt(POINT pt, Settle settle, DWORD down, DWORD up, int times) {
         clicks.push_back(Mouse(down));
         clicks.push_back(Mouse(up));
     }
-    SendAndSettle(clicks, settle);
+    SendAndSettle(clicks, settle, settle == Settle::Pump ? MeantAt(pt) : nullptr);
 }
 
 }  // namespace
@@ -204,6 +235,13 @@ void Keys(const std::vector<WORD>& chord, Settle settle) {
     };
     for (WORD vk : chord) add(vk, 0);
     for (auto it = chord.rbegin(); it != chord.rend(); ++it) add(*it, KEYEVENTF_KEYUP);
+    if (settle == Settle::Pump) {
+        // Keys go to the window in front: an activation asked for a moment ago may not be done yet.
+        constexpr DWORD kTimeoutMs = 3000;
+        EXPECT_TRUE(fixture::PumpUntil(ThisThreadInFront, kTimeoutMs))
+            << "no window of this thread came to the front within " << kTimeoutMs << " ms; "
+            << fixture::ForegroundText();
+    }
     SendAndSettle(keys, settle);
 }
 

@@ -7,8 +7,10 @@ namespace input {
 
 // How a helper lets the input arrive before it returns.
 enum class Settle {
-    // This thread's windows: runs the message loop until this thread has taken the last input sent
-    // (failing the running test past 5 s), then until idle.
+    // This thread's windows: waits (up to 3 s) until the window system has one of them at the point,
+    // or holding the capture, for buttons, and in front for keys; then runs the message loop until
+    // that window has taken the last input sent (failing the running test past 5 s, or when another
+    // window took it), then until idle.
     Pump,
     // Another process's windows, or from inside a modal loop: pumps nothing; a move waits (sleeping)
     // until the pointer is there.

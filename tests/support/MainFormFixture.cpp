@@ -25,7 +25,8 @@ void MainFormFixture::TearDown() {
 }
 
 void MainFormFixture::WaitForTree() {
-    ASSERT_TRUE(PumpUntil([this] { return !form().tmrDefault.Enabled(); }, 5000));
+    ASSERT_TRUE(PumpUntil([this] { return !form().tmrDefault.Enabled(); }, 5000))
+        << "tmrDefault was still on after 5 s: the tree's pass did not come";
     PumpUntilIdle();
 }
 

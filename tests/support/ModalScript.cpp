@@ -1,4 +1,5 @@
 #include "support/ModalScript.h"
+#include "support/WindowReads.h"
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -32,10 +33,12 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
         self->Abort();
     }
     if (self->PastDeadline() && (!self->Done() || !self->dialogs_().empty())) {
+        // What stood there instead: the window in front and the one under the pointer.
+        const std::string seen = "; " + ForegroundText() + "; " + PointerText();
         if (!self->Done())
-            ADD_FAILURE() << "step " << self->next_ << " did not complete";
+            ADD_FAILURE() << "step " << self->next_ << " did not complete within " << self->timeoutMs_ << " ms" << seen;
         else
-            ADD_FAILURE() << "a dialog stayed open";
+            ADD_FAILURE() << "a dialog stayed open past " << self->timeoutMs_ << " ms" << seen;
         self->Abort();
     }
 }

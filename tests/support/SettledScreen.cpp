@@ -1,7 +1,10 @@
 #include "support/SettledScreen.h"
 #include "support/Canvas.h"
 #include "support/Pump.h"
+#include "support/WindowReads.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <sstream>
 
 namespace fixture {
 
@@ -25,8 +28,23 @@ std::vector<DWORD> SettledScreen(const RECT& area, DWORD periodMs, DWORD timeout
             return look == previous;
         },
         timeoutMs);
-    EXPECT_TRUE(settled) << "no two looks of the screen " << periodMs << " ms apart agreed within " << timeoutMs
-                         << " ms";
+    if (settled) return look;
+    std::ostringstream seen;
+    if (previous.size() != look.size()) {
+        seen << "only one look was taken";
+    } else {
+        // The last two looks: how many pixels differ, and what is at the first of them.
+        const auto at =
+            static_cast<size_t>(std::mismatch(look.begin(), look.end(), previous.begin()).first - look.begin());
+        const auto width = static_cast<size_t>(area.right - area.left);
+        const POINT pt{area.left + static_cast<LONG>(at % width), area.top + static_cast<LONG>(at / width)};
+        size_t differ = 0;
+        for (size_t i = 0; i < look.size(); ++i) differ += look[i] != previous[i];
+        seen << "the last two differ in " << differ << " of " << look.size() << " pixels, the first "
+             << WindowAtText(pt);
+    }
+    ADD_FAILURE() << "no two looks of the screen " << periodMs << " ms apart agreed within " << timeoutMs << " ms; "
+                  << seen.str();
     return look;
 }
 

@@ -42,18 +42,34 @@ std::string AnsiClassName(HWND wnd) {
 }
 }  // namespace
 
-std::string WindowAtText(POINT pt) {
-    HWND wnd = ::WindowFromPoint(pt);
+std::string WindowDescription(HWND wnd) {
+    if (!wnd) return "nothing";
     std::ostringstream text;
-    text << "at (" << pt.x << ", " << pt.y << "): ";
-    if (!wnd) return text.str() + "nothing";
+    text << "window 0x" << std::hex << reinterpret_cast<UINT_PTR>(wnd) << std::dec;
+    if (!::IsWindow(wnd)) return text.str() + ", gone";
     DWORD pid = 0;
     ::GetWindowThreadProcessId(wnd, &pid);
-    text << "window 0x" << std::hex << reinterpret_cast<UINT_PTR>(wnd) << std::dec << " of class " << AnsiClassName(wnd)
-         << " in process " << pid << (pid == ::GetCurrentProcessId() ? " (this one)" : "") << ", under top-level class "
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    text << " of class " << AnsiClassName(wnd) << " in process " << pid
+         << (pid == ::GetCurrentProcessId() ? " (this one)" : "") << (::IsWindowVisible(wnd) ? "" : ", hidden")
+         << ", at (" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << "), under top-level class "
          << AnsiClassName(::GetAncestor(wnd, GA_ROOT));
     return text.str();
 }
+
+std::string WindowAtText(POINT pt) {
+    return "at (" + std::to_string(pt.x) + ", " + std::to_string(pt.y) +
+           "): " + WindowDescription(::WindowFromPoint(pt));
+}
+
+std::string PointerText() {
+    POINT pt{};
+    if (!::GetCursorPos(&pt)) return "the pointer cannot be read (error " + std::to_string(::GetLastError()) + ")";
+    return "the pointer is " + WindowAtText(pt);
+}
+
+std::string ForegroundText() { return "in front: " + WindowDescription(::GetForegroundWindow()); }
 
 COLORREF ScreenPixel(POINT pt) {
     auto screen = winsys::GetWindowDC(nullptr);

@@ -22,9 +22,15 @@ std::wstring ClassName(HWND wnd);
 // The name of the window's property whose value is value, such as the one that leads from a
 // control's window to the control; "" for none.
 std::wstring PropertyNameOf(HWND wnd, const void* value);
-// For a failure's message: the window that the system finds at a screen point, its class, the
-// process it belongs to and its top-level window's class ("nothing" for none).
+// For a failure's message: a window, its class, the process it belongs to, whether it is hidden
+// and its top-level window's class ("nothing" for none);
+std::string WindowDescription(HWND wnd);
+// the window that the system finds at a screen point;
 std::string WindowAtText(POINT pt);
+// the pointer's position and the window there;
+std::string PointerText();
+// the window in front, which takes the keys.
+std::string ForegroundText();
 // A pixel of the screen as the screen DC reads it back.
 COLORREF ScreenPixel(POINT pt);
 
