@@ -1,8 +1,11 @@
 // dpi_aware_fixture: a program that is per-monitor DPI-aware, with one top-level window near the
-// screen's bottom-right corner, placed in physical pixels. Prints the window's handle in hex and
+// screen's bottom-right corner, placed in physical pixels; given "left", near the top-left corner
+// of a monitor left of the primary one (at negative x), or none where there is no such monitor.
+// Prints the window's handle in hex and
 // its outer rectangle as it reads it itself (left, top, right, bottom, in decimal), or "unaware"
 // where the system cannot make it DPI-aware, and runs until its stdin is closed.
 #include "support/FixtureProgram.h"
+#include "support/Monitors.h"
 #include <string>
 
 namespace {
@@ -33,7 +36,7 @@ bool BecomePerMonitorAware() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!BecomePerMonitorAware()) {
         fixture::SayReady("unaware");
         return 1;
@@ -43,8 +46,18 @@ int main() {
     // number of 96-DPI pixels at 120, 144 and 192 DPI, so the system's scaled read of the
     // rectangle is exact.
     constexpr int kWidth = 150, kHeight = 90, kStep = 30;
-    const int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth - kStep) / kStep * kStep;
-    const int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight - kStep) / kStep * kStep;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth - kStep) / kStep * kStep;
+    int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight - kStep) / kStep * kStep;
+    if (argc > 1 && std::string(argv[1]) == "left") {
+        const auto monitor = fixture::MonitorLeftOfPrimary();
+        if (!monitor) {
+            fixture::SayReady("no monitor left of the primary one");
+            return 1;
+        }
+        // Division goes toward zero: a step or two inside the monitor's left and top edges.
+        x = (monitor->left + 2 * kStep) / kStep * kStep;
+        y = (monitor->top + 8 * kStep) / kStep * kStep;
+    }
     HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "DPI-aware", WS_POPUP | WS_VISIBLE, x, y, kWidth, kHeight,
                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     RECT r{};

@@ -3,7 +3,7 @@
 // goes through that rectangle, not the 96-DPI one this program is given. And, in an entry that
 // sets the system's DPI, a check before any test that the system scales this program at all.
 #include "support/Drawing.h"
-#include "support/HelperProcess.h"
+#include "support/AwareProgram.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
@@ -26,40 +26,8 @@ std::string Text(const RECT& r) {
 
 bool Same(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
 
-// dpi_aware_fixture's window, with its frame as that program reads it (physical pixels).
-struct AwareWindow {
-    HWND wnd;
-    RECT frame;
-};
-
-// "<handle in hex> <left> <top> <right> <bottom>"; nothing for any other line.
-std::optional<AwareWindow> ParseAwareWindow(const std::string& line) {
-    std::istringstream in(line);
-    std::string handle;
-    AwareWindow w{};
-    if (!(in >> handle >> w.frame.left >> w.frame.top >> w.frame.right >> w.frame.bottom)) return std::nullopt;
-    w.wnd = reinterpret_cast<HWND>(std::strtoull(handle.c_str(), nullptr, 16));
-    return w;
-}
-
-// The DPI-aware program started beside the test, its window on the screen.
-class AwareProgram {
-public:
-    AwareProgram() : window_(ParseAwareWindow(helper_.ReadyLine())) {
-        if (!window_) {
-            ADD_FAILURE() << "dpi_aware_fixture made no DPI-aware window: \"" << helper_.ReadyLine() << "\"";
-            return;
-        }
-        EXPECT_TRUE(fixture::WaitFor([this] { return ::IsWindowVisible(window_->wnd) != FALSE; }, 5000))
-            << "the DPI-aware window was not shown within 5 s";
-    }
-    // Null when the program made no window.
-    const AwareWindow* get() const { return window_ ? &*window_ : nullptr; }
-
-private:
-    fixture::HelperProcess helper_{"dpi_aware_fixture.exe", ""};
-    std::optional<AwareWindow> window_;
-};
+using fixture::AwareProgram;
+using fixture::AwareWindow;
 
 // Where the entry sets a system DPI, every expectation of the flash's tests scales by it: this
 // program's windows by the ratio to 96 DPI, and what it reads of a DPI-aware program's window back
