@@ -144,6 +144,7 @@ start_monitors_desktop() {
     echo "desktop: $what: xrandr could not set the two monitors on $MONITORS_DISPLAY: $(tail -n 2 "$dir/xorg.out" | tr '\n' ' ')" >&2
     return 1
   fi
+  # Asked once before any Wine starts: without this query, Wine 8 found one monitor there.
   if ! DISPLAY="$MONITORS_DISPLAY" xrandr --listmonitors 2>&1 | grep -q '^Monitors: 2$'; then
     echo "desktop: $what: $MONITORS_DISPLAY does not have two monitors: $(DISPLAY="$MONITORS_DISPLAY" xrandr --listmonitors 2>&1 | tr '\n' ' ')" >&2
     return 1

@@ -17,15 +17,9 @@
 
 namespace {
 
-std::string PointText(POINT p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+std::string PointText(POINT p) { return fixture::PointsText({p}); }
 
-// Where a window of this size stands centred on the primary monitor.
-POINT CentredOnPrimary(HWND wnd) {
-    const RECT m = fixture::PrimaryMonitor().rcMonitor;
-    RECT r{};
-    ::GetWindowRect(wnd, &r);
-    return {m.left + (m.right - m.left - (r.right - r.left)) / 2, m.top + (m.bottom - m.top - (r.bottom - r.top)) / 2};
-}
+using fixture::CentredOnPrimary;
 
 HMONITOR Primary() { return ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY); }
 
@@ -54,8 +48,9 @@ protected:
     void SetUp() override {
         MainFormFixture::SetUp();
         const auto left = fixture::MonitorLeftOfPrimary();
-        ASSERT_TRUE(left) << "no monitor left of the primary one: this suite runs on two monitors, in the entries "
-                             "with CORVANE_MONITORS=2";
+        if (!left)
+            GTEST_FAIL() << "no monitor left of the primary one: this suite runs on two monitors, in the entries "
+                            "with CORVANE_MONITORS=2";
         left_ = *left;
     }
 

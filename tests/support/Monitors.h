@@ -13,6 +13,14 @@ inline MONITORINFO PrimaryMonitor() {
     return info;
 }
 
+// Where a window of its size stands centred on the primary monitor: its top-left corner.
+inline POINT CentredOnPrimary(HWND wnd) {
+    const RECT m = PrimaryMonitor().rcMonitor;
+    RECT r{};
+    ::GetWindowRect(wnd, &r);
+    return {m.left + (m.right - m.left - (r.right - r.left)) / 2, m.top + (m.bottom - m.top - (r.bottom - r.top)) / 2};
+}
+
 namespace detail {
 // Keeps the first monitor that lies left of the primary one in the std::optional<RECT> at `left`.
 inline BOOL CALLBACK KeepLeftMonitor(HMONITOR monitor, HDC, RECT*, LPARAM left) {
