@@ -1,5 +1,5 @@
-// dpi_aware_fixture started beside the test: a per-monitor DPI-aware program's window, with its
-// frame as that program reads it (physical pixels). Header-only.
+// dpi_aware_fixture started beside the test: a program's window, with its frame as that program
+// reads it. Header-only.
 #pragma once
 #include "support/HelperProcess.h"
 #include "support/Pump.h"
@@ -11,33 +11,38 @@
 
 namespace fixture {
 
+// The fixture's window, with its frame as that program reads it: physical pixels for the
+// DPI-aware program, 96-DPI ones for the other; and, for the other, its awareness as it read it.
 struct AwareWindow {
     HWND wnd;
     RECT frame;
+    std::string awareness;
 };
 
-// "<handle in hex> <left> <top> <right> <bottom>"; nothing for any other line.
+// "<handle in hex> <left> <top> <right> <bottom> [aware|unaware]"; nothing for any other line.
 inline std::optional<AwareWindow> ParseAwareWindow(const std::string& line) {
     std::istringstream in(line);
     std::string handle;
     AwareWindow w{};
     if (!(in >> handle >> w.frame.left >> w.frame.top >> w.frame.right >> w.frame.bottom)) return std::nullopt;
+    in >> w.awareness;
     w.wnd = reinterpret_cast<HWND>(std::strtoull(handle.c_str(), nullptr, 16));
     return w;
 }
 
-// The program, its window on the screen: near the primary monitor's bottom-right corner, or with
-// "left" on the monitor left of it.
+// The fixture program started beside the test, its window on the screen: DPI-aware, or with
+// "unaware", not; near the primary monitor's bottom-right corner, or with "left" on the monitor
+// left of it.
 class AwareProgram {
 public:
     explicit AwareProgram(const std::string& args = "")
         : helper_("dpi_aware_fixture.exe", args), window_(ParseAwareWindow(helper_.ReadyLine())) {
         if (!window_) {
-            ADD_FAILURE() << "dpi_aware_fixture made no DPI-aware window: \"" << helper_.ReadyLine() << "\"";
+            ADD_FAILURE() << "dpi_aware_fixture " << args << " made no window: \"" << helper_.ReadyLine() << "\"";
             return;
         }
         EXPECT_TRUE(WaitFor([this] { return ::IsWindowVisible(window_->wnd) != FALSE; }, 5000))
-            << "the DPI-aware window was not shown within 5 s";
+            << "the fixture's window was not shown within 5 s";
     }
     // Null when the program made no window.
     const AwareWindow* get() const { return window_ ? &*window_ : nullptr; }
