@@ -23,20 +23,42 @@ start_desktop() {
   return $status
 }
 
+# await_display FILE PID: waits up to 30 s for the X server PID to write its display number
+# into FILE (-displayfd); fails when the server exits first or the time is up.
+await_display() {
+  local i
+  for i in $(seq 300); do
+    [ -s "$1" ] && return 0
+    kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  [ -s "$1" ]
+}
+
+# start_window_manager DISPLAY LOG: openbox on DISPLAY, its output in LOG, its process in WM_PID;
+# waits up to 30 s for it to announce itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK),
+# and fails when it exits first or the time is up.
+start_window_manager() {
+  local i
+  DISPLAY="$1" openbox --sm-disable >"$2" 2>&1 &
+  WM_PID=$!
+  for i in $(seq 300); do
+    DISPLAY="$1" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 $WM_PID 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # One attempt of start_desktop; on failure ends the window manager, leaves the X server in
 # DESKTOP_FAILED and sets DESKTOP_ERROR.
 try_desktop() {
-  local display_file log xvfb wm i
+  local display_file log xvfb
   display_file=$(mktemp)
   log=$(mktemp)
   Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >"$log" 2>&1 &
   xvfb=$!
-  for i in $(seq 300); do
-    [ -s "$display_file" ] && break
-    kill -0 $xvfb 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$display_file" ]; then
+  if ! await_display "$display_file" $xvfb; then
     kill $xvfb 2>/dev/null || true
     DESKTOP_ERROR="Xvfb did not start: $(tail -n 5 "$log" | tr '\n' ' ')"
     rm -f "$display_file" "$log"
@@ -44,22 +66,15 @@ try_desktop() {
   fi
   DESKTOP_DISPLAY=":$(head -n 1 "$display_file")"
   rm -f "$display_file"
-  DISPLAY="$DESKTOP_DISPLAY" openbox --sm-disable >"$log" 2>&1 &
-  wm=$!
-  # A window manager announces itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK).
-  for i in $(seq 300); do
-    if DISPLAY="$DESKTOP_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      DESKTOP_PIDS="$DESKTOP_PIDS $xvfb $wm"
-      rm -f "$log"
-      return 0
-    fi
-    kill -0 $wm 2>/dev/null || break
-    sleep 0.1
-  done
+  if start_window_manager "$DESKTOP_DISPLAY" "$log"; then
+    DESKTOP_PIDS="$DESKTOP_PIDS $xvfb $WM_PID"
+    rm -f "$log"
+    return 0
+  fi
   DESKTOP_ERROR="the window manager did not start on $DESKTOP_DISPLAY"
-  if kill -0 $wm 2>/dev/null; then DESKTOP_ERROR="$DESKTOP_ERROR within 30 s"; else DESKTOP_ERROR="$DESKTOP_ERROR (it exited)"; fi
+  if kill -0 $WM_PID 2>/dev/null; then DESKTOP_ERROR="$DESKTOP_ERROR within 30 s"; else DESKTOP_ERROR="$DESKTOP_ERROR (it exited)"; fi
   [ -s "$log" ] && DESKTOP_ERROR="$DESKTOP_ERROR; openbox said: $(tail -n 5 "$log" | tr '\n' ' ')"
-  kill $wm 2>/dev/null || true
+  kill $WM_PID 2>/dev/null || true
   DESKTOP_FAILED="$DESKTOP_FAILED $xvfb"
   rm -f "$log"
   return 1
@@ -118,7 +133,7 @@ CONF
 # coordinates, with openbox; its config, an empty config folder (so that the machine's own is not
 # read) and its log in DIR. Sets MONITORS_DISPLAY. Fails naming WHAT and quoting the server's log.
 start_monitors_desktop() {
-  local dir="$1" what="$2" display_file xorg wm i
+  local dir="$1" what="$2" display_file xorg
   mkdir -p "$dir/xorg.conf.d"
   write_xorg_config "$dir/xorg.conf"
   display_file="$dir/display"
@@ -126,12 +141,7 @@ start_monitors_desktop() {
   Xorg -displayfd 9 -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" -noreset -nolisten tcp -sharevts \
     -keeptty -novtswitch -logfile "$dir/xorg.log" 9>"$display_file" >"$dir/xorg.out" 2>&1 </dev/null &
   xorg=$!
-  for i in $(seq 300); do
-    [ -s "$display_file" ] && break
-    kill -0 $xorg 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$display_file" ]; then
+  if ! await_display "$display_file" $xorg; then
     kill $xorg 2>/dev/null || true
     echo "desktop: $what: Xorg did not start ($dir/xorg.log): $(grep -h '(EE)' "$dir/xorg.log" "$dir/xorg.out" 2>/dev/null | tail -n 3 | tr '\n' ' ')" >&2
     return 1
@@ -149,14 +159,11 @@ start_monitors_desktop() {
     echo "desktop: $what: $MONITORS_DISPLAY does not have two monitors: $(DISPLAY="$MONITORS_DISPLAY" xrandr --listmonitors 2>&1 | tr '\n' ' ')" >&2
     return 1
   fi
-  DISPLAY="$MONITORS_DISPLAY" openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-  wm=$!
-  DESKTOP_PIDS="$DESKTOP_PIDS $wm"
-  for i in $(seq 300); do
-    DISPLAY="$MONITORS_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 $wm 2>/dev/null || break
-    sleep 0.1
-  done
+  if start_window_manager "$MONITORS_DISPLAY" "$dir/openbox.log"; then
+    DESKTOP_PIDS="$DESKTOP_PIDS $WM_PID"
+    return 0
+  fi
+  kill $WM_PID 2>/dev/null || true
   echo "desktop: $what: the window manager did not start on $MONITORS_DISPLAY: $(tail -n 3 "$dir/openbox.log" | tr '\n' ' ')" >&2
   return 1
 }
