@@ -207,11 +207,14 @@ TEST_F(MonitorsTest, MainWindowWorksOnTheLeftMonitor) {
         input::Drag(from, {from.x, from.y + 40});
         EXPECT_EQ(f.pnlBottom.Height(), before - 40) << "dragged 40 pixels down";
         // Above the window the pointer is at a negative y of the client area: the list takes all
-        // it may, the client height less 30 and less every other strip (Panel4, pnlSleepBar,
-        // Panel6, Splitter1, Panel7).
+        // it may, the client height less the 30 pixels of the design at the entry's DPI and less
+        // every other strip, the hidden pnlSleepBar included.
+        const int others =
+            f.Panel4.Height() + f.pnlSleepBar.Height() + f.Panel6.Height() + s.Height() + f.Panel7.Height();
         const POINT again = fixture::ClientToScreen(f.Handle(), 200, s.Top() + s.Height() / 2);
         input::Drag(again, {again.x, frame.top - 100});
-        EXPECT_EQ(f.pnlBottom.Height(), client.bottom - 30 - (33 + 12 + 14 + 3 + 17)) << "dragged above the window";
+        EXPECT_EQ(f.pnlBottom.Height(), client.bottom - ::MulDiv(30, fixture::SystemDpiOfTheEntry(), 96) - others)
+            << "dragged above the window";
     }
     {
         SCOPED_TRACE("hint");
