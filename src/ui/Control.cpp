@@ -139,10 +139,17 @@ void TGraphicControl::MouseCaptureLost() { clicking_ = false; }
 
 TWinControl::TWinControl(TWinControl* parent, std::wstring name) : TControl(parent, std::move(name)) {}
 
-// The windows go with their owners, after the window is detached from this object here.
+// The windows go with their owners, after the window is detached from this object here. A
+// window already destroyed let go of its handle at WM_NCDESTROY.
 TWinControl::~TWinControl() {
-    if (!handle_) return;
-    if (systemProc_) ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+    if (handle_) Detach();
+}
+
+// A subclassed window gets the system's procedure back only while ours is its procedure: one put
+// in front of ours goes on calling ours, which passes the messages on untied.
+void TWinControl::Detach() {
+    if (systemProc_ && ::GetWindowLongPtrW(handle_.get(), GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(SubclassProc))
+        ::SetWindowLongPtrW(handle_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
     Ties().Untie(handle_.get(), this);
 }
 
@@ -169,8 +176,9 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, UINT classStyle, DWO
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     if (::GetClassInfoExW(instance, className, &wc)) {
-        // A class keeps the style it was registered with.
-        if (wc.style != fullClassStyle) throw EComponentError("ウィンドウクラスを登録できません");
+        // A class keeps the style and the procedure it was registered with.
+        if (wc.style != fullClassStyle || wc.lpfnWndProc != OwnWindowProc)
+            throw EComponentError("ウィンドウクラスを登録できません");
     } else {
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof wc;
@@ -183,9 +191,11 @@ void TWinControl::CreateOwnWindow(const wchar_t* className, UINT classStyle, DWO
         if (!::RegisterClassExW(&wc)) throw EComponentError("ウィンドウクラスを登録できません");
     }
     if (Visible()) style |= WS_VISIBLE;
-    ::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr, instance,
-                      this);
-    if (!handle_) throw EComponentError("ウィンドウを作成できません");
+    // handle_ is set at WM_NCCREATE; a window refused after it has had its WM_NCDESTROY, which
+    // let the handle go.
+    if (!::CreateWindowExW(exStyle, className, L"", style, Left(), Top(), Width(), Height(), parentWnd, nullptr,
+                           instance, this))
+        throw EComponentError("ウィンドウを作成できません");
     FontChanged();
 }
 
@@ -200,16 +210,20 @@ void TWinControl::CreateSystemWindow(const wchar_t* className, DWORD style, DWOR
     FontChanged();
 }
 
-LRESULT TWinControl::Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    // A window destroyed before its control, as one whose creation failed, takes its tie along.
-    if (msg == WM_NCDESTROY) Ties().Untie(wnd, self);
+LRESULT TWinControl::Dispatch(TWinControl& self, UINT msg, WPARAM wp, LPARAM lp) {
+    // WM_NCDESTROY is a window's last message, and after it its handle may name a newer window:
+    // a window destroyed before its control, as one whose creation failed, takes its tie along
+    // and leaves the control no handle. The system's procedure still gets the message.
+    if (msg == WM_NCDESTROY) self.Detach();
+    LRESULT result = 0;
     try {
-        return self->WndProc(msg, wp, lp);
+        result = self.WndProc(msg, wp, lp);
     } catch (...) {
         // An exception never leaves a window procedure: it is shown and the program goes on.
         Application->HandleException(std::current_exception());
-        return 0;
     }
+    if (msg == WM_NCDESTROY) self.handle_.release();
+    return result;
 }
 
 LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -224,13 +238,14 @@ LRESULT CALLBACK TWinControl::OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARA
         self->handle_.reset(wnd);
     }
     auto* self = Ties().Find(wnd);
-    return self ? Dispatch(self, wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
+    return self ? Dispatch(*self, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
 }
 
-// A window is subclassed once it is tied and given its own procedure back before it is untied
-// (no other process can change a window's procedure), so every message here finds its control.
+// A window untied and still calling here has a procedure in front of ours, which keeps ours
+// (Detach). The class's procedure is the system's one that ours stood in front of.
 LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return Dispatch(Ties().Find(wnd), wnd, msg, wp, lp);
+    if (auto* self = Ties().Find(wnd)) return Dispatch(*self, msg, wp, lp);
+    return ::CallWindowProcW(reinterpret_cast<WNDPROC>(::GetClassLongPtrW(wnd, GCLP_WNDPROC)), wnd, msg, wp, lp);
 }
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {

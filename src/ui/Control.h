@@ -172,7 +172,9 @@ protected:
 private:
     static LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT Dispatch(TWinControl* self, HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT Dispatch(TWinControl& self, UINT msg, WPARAM wp, LPARAM lp);
+    // Unties the window and gives a subclassed one the system's procedure back.
+    void Detach();
     // The windowed child of this control whose window a notification names; null for another.
     TWinControl* ChildFromHandle(HWND wnd) const;
     // The concerns of WndProc. What answers nothing (nullopt, false) leaves the message to the

@@ -30,6 +30,7 @@ TTimer::TTimer(UINT interval, bool enabled) : interval_(interval), enabled_(enab
     if (enabled_) Update();
 }
 
+// A window already destroyed let go of its handle at WM_NCDESTROY.
 TTimer::~TTimer() { Ties().Untie(window_.get(), this); }
 
 void TTimer::SetEnabled(bool enabled) {
@@ -38,7 +39,9 @@ void TTimer::SetEnabled(bool enabled) {
     Update();
 }
 
+// SetTimer with no window would make a timer of the thread, which no window procedure gets.
 void TTimer::Update() {
+    if (!window_) return;
     if (enabled_)
         ::SetTimer(window_.get(), 1, interval_, nullptr);
     else
@@ -48,6 +51,11 @@ void TTimer::Update() {
 LRESULT CALLBACK TTimer::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     // Any process can find the window (FindWindowExW with HWND_MESSAGE) and write its user data.
     auto* self = Ties().Find(wnd);
+    // The window's last message: after it the handle may name a newer window.
+    if (msg == WM_NCDESTROY && self) {
+        Ties().Untie(wnd, self);
+        self->window_.release();
+    }
     if (msg != WM_TIMER || !self) return ::DefWindowProcW(wnd, msg, wp, lp);
     if (!self->enabled_ || self->showingError_ || !self->OnTimer) return 0;
     try {

@@ -350,7 +350,8 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
 // second after the last, each making its row before the next comes, with the pointer moved to the
 // other window as each row is made, so that every tick finds a new one. The flash is shorter than
 // the interval, so it does not delay the tick after it. The bounds below take the ticks of a busy
-// machine.
+// machine. A tick is read where its WM_TIMER reaches Timer1's window, before the timer does
+// anything with it, with the rows the list then holds.
 TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
     TMainForm& f = form();
     Desktop d;
@@ -364,24 +365,32 @@ TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
         ::SetCursorPos(next.x, next.y);
         return std::nullopt;
     });
-    const TickTimes ticks(f.Timer1);
+    struct Tick {
+        double at;
+        int rowsThen;
+    };
+    std::vector<Tick> ticks;
+    fixture::Subclass ticking(f.Timer1.Handle(), [&](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_TIMER) ticks.push_back({stopwatch::Now(), f.lsvClass.Count()});
+        return std::nullopt;
+    });
     input::MoveCursor(d.onA);
     const double start = stopwatch::Now();
     f.btnStartClick(&f);
     ASSERT_TRUE(PumpUntil([&] { return rows.size() >= 4; }, 12000)) << "only " << rows.size() << " rows in 12 s";
     f.btnEndClick(&f);
-    const std::vector<double>& at = ticks.At();
-    ASSERT_GE(at.size(), rows.size());
+    EXPECT_GE(ticks.size(), rows.size()) << "more rows than ticks";
     constexpr double kEarliest = 0.9, kLatest = 2.5;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const double since = at[i] - (i == 0 ? start : at[i - 1]);
+    for (size_t i = 0; i < rows.size() && i < ticks.size(); ++i) {
+        const double since = ticks[i].at - (i == 0 ? start : ticks[i - 1].at);
         SCOPED_TRACE(testing::Message() << "tick " << i << ", " << static_cast<int>(since * 1000) << " ms after "
                                         << (i == 0 ? "Start" : "the tick before"));
         EXPECT_GE(since, kEarliest);
         EXPECT_LE(since, kLatest);
-        EXPECT_GT(rows[i], at[i]) << "the row came before its tick";
-        if (i + 1 < at.size()) {
-            EXPECT_LT(rows[i], at[i + 1]) << "the row came after the next tick";
+        EXPECT_EQ(ticks[i].rowsThen, static_cast<int>(i)) << "rows in the list when the tick came";
+        EXPECT_GT(rows[i], ticks[i].at) << "the row came before its tick";
+        if (i + 1 < ticks.size()) {
+            EXPECT_LT(rows[i], ticks[i + 1].at) << "the row came after the next tick";
         }
     }
     // Newest first: B, A, B, A.

@@ -35,9 +35,9 @@ void PointerAway(TMainForm& f) {
 
 constexpr DWORD kTipWait = 1500;
 
-// Rests the pointer on a button until its parent has seen it there: the tooltip watches that
-// window's mouse messages (TTF_SUBCLASS) and, with no tool under the pointer, shows nothing. It
-// answers no as well when asked for a tool there (TTM_HITTEST), and no tip is shown.
+// Rests the pointer on a button until its parent has seen it there: that window relays its mouse
+// messages to the tooltip (TTM_RELAYEVENT), which, with no tool under the pointer, shows nothing.
+// It answers no as well when asked for a tool there (TTM_HITTEST), and no tip is shown.
 void ExpectNoTipOn(const TSpeedButton& button) {
     const HWND parent = button.Parent()->Handle();
     const RECT bounds = button.BoundsRect();

@@ -2,7 +2,6 @@
 // tells every control under it, and what the program draws itself shows the new colours on the
 // screen.
 #include "About.h"
-#include "support/Enumerate.h"
 #include "support/MainFormFixture.h"
 #include "support/Messages.h"
 #include "support/Pump.h"
@@ -102,32 +101,17 @@ void ExpectTheChangeReachesEveryPart(const TForm& form, const std::vector<Contro
     for (const Face& f : faces) EXPECT_TRUE(Shows(f, kFace)) << "after the change";
 }
 
-// The tooltips that a form owns: top-level windows, which the system tells itself.
-std::vector<Control> OwnedTooltips(const TForm& form) {
-    std::vector<Control> tips;
-    fixture::VisitThreadWindows(::GetCurrentThreadId(), [&](HWND wnd) {
-        if (::GetWindow(wnd, GW_OWNER) == form.Handle() &&
-            ::lstrcmpiW(fixture::ClassName(wnd).c_str(), TOOLTIPS_CLASSW) == 0)
-            tips.push_back({"a tooltip the form owns", wnd});
-        return true;
-    });
-    return tips;
-}
-
 TEST_F(SysColorTest, MainFormTellsItsControlsAndRepaintsItsFaces) {
     auto& f = form();
     f.tmrDefault.SetEnabled(false);  // the tree pass would draw the busy bar meanwhile
     PumpUntilIdle();
-    std::vector<Control> controls = {
+    // The toolbar's hint tooltip is a top-level window, which the system tells itself.
+    const std::vector<Control> controls = {
         {"TreeView1", f.TreeView1.Handle()},
         {"lsvClass", f.lsvClass.Handle()},
         {"lsvClass's header", ListView_GetHeader(f.lsvClass.Handle())},
         {"StatusBar1", f.StatusBar1.Handle()},
     };
-    // The toolbar's hints at least.
-    const std::vector<Control> tips = OwnedTooltips(f);
-    ASSERT_FALSE(tips.empty());
-    controls.insert(controls.end(), tips.begin(), tips.end());
     // Where nothing lies over the faces: the splitter is drawn in its parent's colour, the
     // toolbar grip's picture leaves its panel's bottom row, the busy bar's box is wiped in
     // Panel2's colour, and the strip's face shows between pnlMsg and the status bar.

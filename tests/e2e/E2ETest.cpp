@@ -211,10 +211,15 @@ TEST_F(E2ETest, EscStopsCapture) {
     const int rows = remote->ListCount(list);
     RECT c{};
     ::GetWindowRect(windows[3], &c);
-    ASSERT_TRUE(input::MoveTo({c.right - 40, c.bottom - 40}, kWait));  // Child C, clear of its own child
-    // Capture still on would record Child C at its next tick: a tick of every timer, run at once
-    // in the program's thread after Esc was handled, records nothing.
-    EXPECT_EQ(remote->ListCount(list), rows);
+    const POINT onC{c.right - 40, c.bottom - 40};  // Child C, clear of its own child
+    ASSERT_TRUE(input::MoveTo(onC, kWait));
+    // Capture still on would record Child C at its next tick, a second after the last one, the
+    // flash before it over: no row comes in as long as a busy machine's tick takes. Nor does a
+    // tick of every timer, run at once in the program's thread after Esc was handled, record one.
+    constexpr DWORD kTickWait = 3000;
+    EXPECT_FALSE(WaitFor([&] { return remote->ListCount(list) != rows; }, kTickWait))
+        << "the list went from " << rows << " rows to " << remote->ListCount(list) << " within " << kTickWait
+        << " ms after Esc, the newest of " << Row(0)[2] << "; the pointer " << fixture::WindowAtText(onC);
     ASSERT_TRUE(corvane->TickTimersNow()) << "the program's timers did not answer";
     EXPECT_EQ(remote->ListCount(list), rows);
 }

@@ -41,8 +41,9 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
     const HWND control = fixture::HandlesInLine(ready.substr(6)).at(0);
     const TTreeView& tree = form().TreeView1;
     // Churned nodes whose window was still there to compare its parent with, those whose window
-    // was gone by then, and churned windows there after the pass that it did not list.
-    int churnChecked = 0, churnGone = 0, churnCame = 0;
+    // was gone by then, churned windows there after the pass that it did not list, and churned
+    // child windows found under their parent's node.
+    int churnChecked = 0, churnGone = 0, churnCame = 0, churnChildrenPlaced = 0;
     for (int pass = 0; pass < 3; ++pass) {
         SCOPED_TRACE("pass " + std::to_string(pass));
         ASSERT_TRUE(fixture::WaitFor([] { return ::FindWindowA("CorvaneChurn", "kept") != nullptr; }, 10000))
@@ -77,6 +78,7 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             EXPECT_EQ(actual, expected) << label;
             churnChecked += churned;
             keptChecked += kept;
+            churnChildrenPlaced += churned && parent && actual == expected;
         }
         for (HWND top : fixture::TopLevelWindowsOf(churn.Id()))
             churnCame += fixture::FindNode(tree, top) == nullptr && winsys::GetClassNameA(top) == "CorvaneChurn";
@@ -90,10 +92,10 @@ TEST_F(RobustTest, PassWhileAnotherProcessCreatesAndDestroysWindows) {
             << "the churn fixture did not let its kept windows go within 10 s";
     }
     std::printf(
-        "[ figures  ] over 3 passes: %d churned nodes compared with their parent, %d gone first; %d churned windows "
-        "there after their pass that it did not list\n",
-        churnChecked, churnGone, churnCame);
-    EXPECT_GT(churnChecked, 0) << "every churned window was gone before its parent could be compared";
+        "[ figures  ] over 3 passes: %d churned nodes compared with their parent (%d children under it), %d gone "
+        "first; %d churned windows there after their pass that it did not list\n",
+        churnChecked, churnChildrenPlaced, churnGone, churnCame);
+    EXPECT_GT(churnChildrenPlaced, 0) << "no churned child window was found under its parent's node";
     EXPECT_GT(churnGone + churnCame, 0) << "no churned window came or went while a pass ran";
 }
 

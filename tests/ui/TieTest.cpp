@@ -4,7 +4,10 @@
 #include "BareForm.h"
 #include "support/AtomTable.h"
 #include "support/Enumerate.h"
+#include "support/FailedReleases.h"
+#include "support/ImportPatch.h"
 #include "support/Pump.h"
+#include "support/Subclass.h"
 #include "support/TestWindow.h"
 #include "support/WindowReads.h"
 #include "support/WineDifference.h"
@@ -14,8 +17,10 @@
 #include "winsys/Handles.h"
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -200,17 +205,184 @@ TEST_F(TieTest, ClassThatCannotBeRegisteredIsAnError) {
     EXPECT_EQ(error, classRegistered ? "" : "ウィンドウクラスを登録できません");
 }
 
-// A class keeps the style it was registered with: a class name asked for again with another
-// style is an error of the creation, with no window made. A form asks for TPanel's class
-// without TPanel's CS_HREDRAW | CS_VREDRAW; a panel asks for it again as it was registered.
-TEST_F(TieTest, ClassAskedForWithAnotherStyleIsAnError) {
+LRESULT CALLBACK AnotherProcedure(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return ::DefWindowProcW(wnd, msg, wp, lp);
+}
+
+// A class keeps the style and the procedure it was registered with: a class name asked for again
+// with another style, or one registered with another procedure, is an error of the creation,
+// with no window made. A form asks for TPanel's class without TPanel's CS_HREDRAW | CS_VREDRAW,
+// and for a class that the test registered with a form's style and a procedure of its own; a
+// panel asks for its class again as it was registered.
+TEST_F(TieTest, ClassAskedForWithAnotherStyleOrProcedureIsAnError) {
     auto form = BareForm();
     const TPanel first(form.get(), L"first");
-    const int windows = WindowsOfThisThread();
-    EXPECT_EQ(ErrorOf([] { TForm other(L"TPanel", L"Other", WS_OVERLAPPEDWINDOW); }),
-              "ウィンドウクラスを登録できません");
-    EXPECT_EQ(WindowsOfThisThread(), windows) << "a window is left";
+    constexpr const wchar_t* kAnotherProcedureClass = L"corvane.another procedure";
+    WNDCLASSW wc{};
+    if (!::GetClassInfoW(::GetModuleHandleW(nullptr), kAnotherProcedureClass, &wc)) {
+        wc.style = CS_DBLCLKS;  // what a form's class is registered with
+        wc.lpfnWndProc = AnotherProcedure;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kAnotherProcedureClass;
+        ASSERT_NE(::RegisterClassW(&wc), 0) << "the test's class was not registered";
+    }
+    const struct {
+        const char* what;
+        const wchar_t* className;
+    } cases[] = {
+        {"TPanel's class, registered with another style", L"TPanel"},
+        {"a class registered with another procedure", kAnotherProcedureClass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int windows = WindowsOfThisThread();
+        EXPECT_EQ(ErrorOf([&] { TForm other(c.className, L"Other", WS_OVERLAPPEDWINDOW); }),
+                  "ウィンドウクラスを登録できません");
+        EXPECT_EQ(WindowsOfThisThread(), windows) << "a window is left";
+    }
     EXPECT_EQ(ErrorOf([&] { TPanel second(form.get(), L"second"); }), "");
+}
+
+// A control of our own class whose window refuses its creation at one message, as a window
+// procedure may: FALSE to WM_NCCREATE, -1 to WM_CREATE.
+class RefusingControl : public TWinControl {
+public:
+    RefusingControl(TWinControl* parent, UINT refusedAt) : TWinControl(parent, L"refusing"), refusedAt_(refusedAt) {
+        CreateOwnWindow(L"corvane.refusing", 0, WS_CHILD, 0, parent->Handle());
+    }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == refusedAt_) return msg == WM_CREATE ? -1 : FALSE;
+        return TWinControl::WndProc(msg, wp, lp);
+    }
+
+private:
+    UINT refusedAt_;
+};
+
+// A window that refuses its creation after our procedure took it at WM_NCCREATE is an error of
+// the creation; the control is left with no handle, so that its destruction releases nothing.
+TEST_F(TieTest, WindowThatRefusesItsCreationIsAnError) {
+    auto form = BareForm();
+    const struct {
+        const char* what;
+        UINT refusedAt;
+    } cases[] = {{"refused at WM_NCCREATE", WM_NCCREATE}, {"refused at WM_CREATE", WM_CREATE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int windows = WindowsOfThisThread();
+        const fixture::FailedReleaseRecorder releases;
+        EXPECT_EQ(ErrorOf([&] { const RefusingControl refusing(form.get(), c.refusedAt); }),
+                  "ウィンドウを作成できません");
+        EXPECT_EQ(WindowsOfThisThread(), windows) << "a window is left";
+        EXPECT_EQ(releases.Releases(), std::vector<std::string>{}) << "released on the handle of no window";
+    }
+}
+
+// The window of what made it: a control's or a timer's.
+HWND HandleOf(const TObject& made) {
+    if (const auto* control = dynamic_cast<const TWinControl*>(&made)) return control->Handle();
+    return dynamic_cast<const TTimer&>(made).Handle();
+}
+
+// A window destroyed before its object, from outside, takes its tie and its handle along: the
+// object names no window any more, and its destruction calls nothing on the old handle, which
+// may by then name a newer window. Under Wine, as under Windows, the old handle names none, and
+// DestroyWindow on it fails.
+TEST_F(TieTest, WindowDestroyedBeforeItsObjectLeavesItNoHandle) {
+    auto form = BareForm();
+    for (const auto& c : Creations(*form)) {
+        SCOPED_TRACE(c.what);
+        auto made = c.make();
+        const HWND wnd = HandleOf(*made);
+        ASSERT_TRUE(::DestroyWindow(wnd));
+        EXPECT_EQ(HandleOf(*made), nullptr) << "the object kept the handle of its destroyed window";
+        const fixture::FailedReleaseRecorder releases;
+        made.reset();
+        EXPECT_EQ(releases.Releases(), std::vector<std::string>{}) << "released on the old handle";
+    }
+}
+
+// The window of each SetTimer and KillTimer that this program's file calls while it lives.
+class TimerCallRecorder {
+public:
+    TimerCallRecorder() { active = this; }
+    ~TimerCallRecorder() { active = nullptr; }
+    TimerCallRecorder(const TimerCallRecorder&) = delete;
+    TimerCallRecorder& operator=(const TimerCallRecorder&) = delete;
+    bool Patched() const { return set_.Patched() && kill_.Patched(); }
+    std::vector<HWND> windows;
+
+private:
+    static UINT_PTR WINAPI Set(HWND wnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+        active->windows.push_back(wnd);
+        return active->set_.Original<decltype(&::SetTimer)>()(wnd, id, elapse, proc);
+    }
+    static BOOL WINAPI Kill(HWND wnd, UINT_PTR id) {
+        active->windows.push_back(wnd);
+        return active->kill_.Original<decltype(&::KillTimer)>()(wnd, id);
+    }
+    static inline TimerCallRecorder* active = nullptr;
+    fixture::ImportPatch set_{"user32.dll", "SetTimer", reinterpret_cast<const void*>(&Set)};
+    fixture::ImportPatch kill_{"user32.dll", "KillTimer", reinterpret_cast<const void*>(&Kill)};
+};
+
+// A timer whose window is gone sets and kills no timer: SetTimer with no window would make a
+// timer of the thread, which would post its ticks to no window.
+TEST_F(TieTest, TimerWhoseWindowIsGoneSetsNoTimer) {
+    TTimer timer(50, false);
+    const HWND wnd = timer.Handle();
+    {
+        TimerCallRecorder calls;
+        ASSERT_TRUE(calls.Patched()) << "this file calls SetTimer or KillTimer through no import";
+        timer.SetEnabled(true);
+        timer.SetEnabled(false);
+        EXPECT_EQ(calls.windows, (std::vector<HWND>{wnd, wnd})) << "the calls of a timer with its window";
+    }
+    ASSERT_TRUE(::DestroyWindow(wnd));
+    TimerCallRecorder calls;
+    timer.SetEnabled(true);
+    timer.SetEnabled(false);
+    EXPECT_EQ(calls.windows, std::vector<HWND>{}) << "the calls of a timer whose window is gone";
+}
+
+// The windows under a window destroyed first leave their controls no handle either, a window of
+// our own class and a subclassed one alike.
+TEST_F(TieTest, ChildrenOfAWindowDestroyedFirstAreLeftNoHandle) {
+    auto form = BareForm();
+    auto panel = std::make_unique<TPanel>(form.get(), L"panel");
+    auto edit = std::make_unique<TEdit>(panel.get(), L"edit");
+    ASSERT_TRUE(::DestroyWindow(form->Handle()));
+    EXPECT_EQ(form->Handle(), nullptr) << "the form";
+    EXPECT_EQ(panel->Handle(), nullptr) << "the panel (our own class)";
+    EXPECT_EQ(edit->Handle(), nullptr) << "the edit box (subclassed)";
+    const fixture::FailedReleaseRecorder releases;
+    edit.reset();
+    panel.reset();
+    form.reset();
+    EXPECT_EQ(releases.Releases(), std::vector<std::string>{}) << "released on an old handle";
+}
+
+// A procedure put in front of a subclassed window's keeps ours, and the window keeps it when its
+// control is destroyed. The messages that it passes on then, untied, reach the window's own
+// procedure: at WM_DESTROY the edit box still answers with its selection.
+TEST_F(TieTest, SubclassedWindowOutlivingItsTieReachesItsOwnProcedure) {
+    auto form = BareForm();
+    auto edit = std::make_unique<TEdit>(form.get(), L"edit");
+    edit->SetText(L"abcdef");
+    const HWND wnd = edit->Handle();
+    ::SendMessageW(wnd, EM_SETSEL, 1, 4);
+    std::optional<LRESULT> selection;
+    const fixture::Subclass inFront(wnd, [&](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_DESTROY) selection = ::SendMessageW(wnd, EM_GETSEL, 0, 0);
+        return std::nullopt;
+    });
+    edit.reset();
+    EXPECT_FALSE(::IsWindow(wnd)) << "the edit box's window outlived its control";
+    ASSERT_TRUE(selection) << "the procedure in front got no WM_DESTROY";
+    EXPECT_EQ(LOWORD(*selection), 1) << "EM_GETSEL did not reach the edit box's own procedure";
+    EXPECT_EQ(HIWORD(*selection), 4) << "EM_GETSEL did not reach the edit box's own procedure";
 }
 
 // Refuses the next window that this thread makes, as the system does when a CBT hook answers
