@@ -206,12 +206,13 @@ TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     fixture::TestWindow popup(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 60, 200, 150);
     fixture::TestWindow child(popup.get(), "child", WS_CHILD | WS_VISIBLE | WS_BORDER, 30, 20, 100, 80);
     fixture::PumpUntilIdle();
-    const auto logical = fixture::LogicalFrame(popup.get());
-    ASSERT_TRUE(logical) << "no read of the window by a thread that is not DPI-aware";
+    RECT logical{};
+    ASSERT_TRUE(fixture::LogicalFrame(popup.get(), logical))
+        << "no read of the window by a thread that is not DPI-aware";
     auto screen = winsys::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSX);
     std::printf("screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) for a thread that is not DPI-aware\n", dpi,
-                logical->left, logical->top, logical->right, logical->bottom);
+                logical.left, logical.top, logical.right, logical.bottom);
     // The entry that sets the system's DPI names it, so that a setting that did not take shows.
     EXPECT_EQ(dpi, fixture::SystemDpiOfTheEntry());
     const struct {

@@ -47,7 +47,7 @@ const struct {
 // thread that is not DPI-aware reads of a window, the physical frame divided by the DPI's ratio.
 // That holds only where the system scales; where it scales nothing (Wine 8), the entry fails here,
 // before any test, saying so. The check reads the DPI-aware fixture's window, and a window of this
-// program, placed in physical pixels since this program is per-monitor DPI-aware as the program is.
+// program, placed in physical pixels where this program is per-monitor DPI-aware, as the program is.
 class ScaledSystemCheck : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -55,23 +55,20 @@ public:
         const int dpi = fixture::SystemDpiOfTheEntry();
         const AwareProgram aware;
         ASSERT_NE(aware.get(), nullptr);
-        const auto there = fixture::LogicalFrame(aware.get()->wnd);
-        ASSERT_TRUE(there) << "no read by a thread that is not DPI-aware";
-        ASSERT_TRUE(Same(fixture::ScaledRect(*there, dpi), aware.get()->frame))
+        RECT there{};
+        ASSERT_TRUE(fixture::LogicalFrame(aware.get()->wnd, there)) << "no read by a thread that is not DPI-aware";
+        ASSERT_TRUE(Same(fixture::ScaledRect(there, dpi), aware.get()->frame))
             << "the system does not scale at " << dpi << " DPI: the DPI-aware window at " << Text(aware.get()->frame)
-            << " reads " << Text(*there) << " for a thread that is not DPI-aware";
+            << " reads " << Text(there) << " for a thread that is not DPI-aware";
         const RECT placed{60, 90, 270, 240};
         fixture::TestWindow own(nullptr, "scaled", WS_POPUP | WS_VISIBLE, placed.left, placed.top,
                                 placed.right - placed.left, placed.bottom - placed.top);
-        RECT here{};
-        ASSERT_TRUE(::GetWindowRect(own.get(), &here));
-        ASSERT_TRUE(Same(here, placed)) << "this program is not per-monitor DPI-aware: its window placed at "
-                                        << Text(placed) << " reads " << Text(here);
-        const auto logical = fixture::LogicalFrame(own.get());
-        ASSERT_TRUE(logical);
-        ASSERT_TRUE(Same(fixture::ScaledRect(*logical, dpi), placed))
-            << "the system does not scale at " << dpi << " DPI: this program's window at " << Text(placed) << " reads "
-            << Text(*logical) << " for a thread that is not DPI-aware";
+        RECT logical{};
+        ASSERT_TRUE(fixture::LogicalFrame(own.get(), logical)) << "no read by a thread that is not DPI-aware";
+        ASSERT_TRUE(Same(fixture::ScaledRect(logical, dpi), placed))
+            << "the system does not scale at " << dpi
+            << " DPI, or this program is not per-monitor DPI-aware: its window at " << Text(placed) << " reads "
+            << Text(logical) << " for a thread that is not DPI-aware";
     }
 };
 

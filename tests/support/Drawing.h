@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,14 +62,11 @@ private:
 };
 
 // The outer rectangle of wnd as a thread that is not DPI-aware reads it: where the system scales,
-// in 96-DPI coordinates; nothing where no such thread can be had or the handle names no window.
-inline std::optional<RECT> LogicalFrame(HWND wnd) {
-    std::optional<RECT> frame;
-    OnThreadOfAwareness(DPI_AWARENESS_CONTEXT_UNAWARE, [&] {
-        RECT r{};
-        if (::GetWindowRect(wnd, &r)) frame = r;
-    });
-    return frame;
+// in 96-DPI coordinates. False where no such thread can be had or the handle names no window.
+inline bool LogicalFrame(HWND wnd, RECT& frame) {
+    bool read = false;
+    OnThreadOfAwareness(DPI_AWARENESS_CONTEXT_UNAWARE, [&] { read = ::GetWindowRect(wnd, &frame) != FALSE; });
+    return read;
 }
 
 // The closed outline through the corners of a rectangle, as the flash draws it.
@@ -94,7 +90,10 @@ inline double MillisecondsBetween(std::chrono::steady_clock::time_point from,
 // The system DPI that the entry sets (CORVANE_DPI), 96 where it sets none.
 inline int SystemDpiOfTheEntry() {
     const char* dpi = std::getenv("CORVANE_DPI");
-    return dpi ? std::atoi(dpi) : 96;
+    const int value = dpi ? std::atoi(dpi) : 96;
+    if (value > 0) return value;
+    ADD_FAILURE() << "CORVANE_DPI=" << dpi << " names no DPI";
+    return 96;
 }
 
 // A rectangle of this program's (96-DPI) coordinates scaled by dpi over 96, as the system scales
@@ -148,10 +147,10 @@ inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, const RECT
 // not DPI-aware reads it, scaled by the entry's DPI over 96; within the pixel that the system's
 // rounding to 96 DPI may take, where that ratio is not whole.
 inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) {
-    const auto logical = LogicalFrame(wnd);
-    ASSERT_TRUE(logical) << "no window to flash, or no read of it by a thread that is not DPI-aware";
+    RECT logical{};
+    ASSERT_TRUE(LogicalFrame(wnd, logical)) << "no window to flash, or no read of it by a thread that is not DPI-aware";
     const int dpi = SystemDpiOfTheEntry();
-    ExpectOneFlashOn(calls, ScaledRect(*logical, dpi), dpi % 96 == 0 ? 0 : 1);
+    ExpectOneFlashOn(calls, ScaledRect(logical, dpi), dpi % 96 == 0 ? 0 : 1);
 }
 
 }  // namespace fixture
