@@ -34,7 +34,11 @@ read -r -a presets <<<"$PRESETS"
 # capture's 1 s ticks, the 0.8 s flash) far more than they compute, so on two processors four
 # lanes end the run in about half the time of two, each entry taking about as long.
 lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
-start_lanes "$WINEPREFIX" "$lanes"
+# A desktop on two monitors in each lane, for the entries labelled "monitors", where this
+# set-up may run Xorg; else those entries are left out, with a line that says so.
+monitors=1
+xorg_usable || monitors=""
+start_lanes "$WINEPREFIX" "$lanes" $monitors
 export CORVANE_LANES_DIR="$LANES_DIR"
 lanes_spec 1 "$lanes" >"$LANES_DIR/lanes.json"
 
@@ -54,6 +58,10 @@ queue_entries() {
         name="${line#'set_tests_properties([=['}"
         if [[ $line == *CORVANE_DPI=* && ! $line =~ \ LABELS\ \"([^\"]*\;)?scaled[\;\"] ]]; then
           echo "test: $preset's ${name%%]=]*} sets CORVANE_DPI but has no label scaled (tests/CMakeLists.txt)" >&2
+          exit 1
+        fi
+        if [[ $line == *CORVANE_MONITORS=* && ! $line =~ \ LABELS\ \"([^\"]*\;)?monitors[\;\"] ]]; then
+          echo "test: $preset's ${name%%]=]*} sets CORVANE_MONITORS but has no label monitors (tests/CMakeLists.txt)" >&2
           exit 1
         fi
         # A working folder the entry sets itself comes later, and wins.
@@ -85,14 +93,23 @@ queued=$(ctest --test-dir "$QUEUE" -N | sed -n 's/^Total Tests: //p')
 probe=$(CTEST_RESOURCE_GROUP_0_DESKTOP=id:1,slots:1 CORVANE_DPI=144 \
   "$ROOT/scripts/wine-run" "$ROOT/build/${presets[0]}/tests/scale_probe.exe" | tr -d '\r') || true
 [[ $probe =~ ^([0-9]+)\ ([0-9]+)$ ]] || { echo "test: scale_probe printed '$probe', not two widths" >&2; exit 1; }
-leave_out=()
+left_out=()
 if [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
-  leave_out=(-LE '^scaled$')
+  left_out+=(scaled)
   scaled=$(ctest --test-dir "$QUEUE" -N -L '^scaled$' | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
   echo "test: $(wine --version) scales nothing at 144 DPI (scale_probe sees the screen ${BASH_REMATCH[1]} pixels" \
     "wide, as it is), so the entries labelled scaled are left out (${scaled% }); they run in .ci/run's" \
     "Debian 13 part and in scripts/fresh-machine.sh trixie"
 fi
+if [ -z "$monitors" ]; then
+  left_out+=(monitors)
+  two=$(ctest --test-dir "$QUEUE" -N -L '^monitors$' | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  echo "test: $XORG_REFUSED, so there is no desktop on two monitors and the entries labelled monitors are" \
+    "left out (${two% }); they run as root"
+fi
+# ctest's -LE takes one expression: the labels left out, as alternatives.
+leave_out=()
+[ ${#left_out[@]} -eq 0 ] || leave_out=(-LE "^($(IFS='|'; echo "${left_out[*]}"))\$")
 
 # Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
 # output of a failed one, which follows its result) after the entry's preset's name, without it

@@ -4,8 +4,11 @@
 // where the system cannot make it DPI-aware, and runs until its stdin is closed. With the argument
 // "unaware" it asks to be not DPI-aware instead, places its window in the coordinates that gives
 // it, and adds "unaware" to its line where the system made it so ("aware" where it did not, as
-// Wine 8, whose processes are all per-monitor DPI-aware).
+// Wine 8, whose processes are all per-monitor DPI-aware). With "left" the window is near the
+// top-left corner of a monitor left of the primary one (at negative x), or there is none where no
+// monitor lies there.
 #include "support/FixtureProgram.h"
+#include "support/Monitors.h"
 #include <string>
 
 namespace {
@@ -39,7 +42,11 @@ DPI_AWARENESS Become(DPI_AWARENESS_CONTEXT context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool unaware = argc > 1 && std::string(argv[1]) == "unaware";
+    bool unaware = false, left = false;
+    for (int i = 1; i < argc; ++i) {
+        unaware = unaware || std::string(argv[i]) == "unaware";
+        left = left || std::string(argv[i]) == "left";
+    }
     const DPI_AWARENESS awareness =
         Become(unaware ? DPI_AWARENESS_CONTEXT_UNAWARE : DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
     if (!unaware && awareness != DPI_AWARENESS_PER_MONITOR_AWARE) {
@@ -51,8 +58,18 @@ int main(int argc, char** argv) {
     // number of 96-DPI pixels at 120, 144 and 192 DPI, so the system's scaled read of the
     // rectangle is exact.
     constexpr int kWidth = 150, kHeight = 90, kStep = 30;
-    const int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth - kStep) / kStep * kStep;
-    const int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight - kStep) / kStep * kStep;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - kWidth - kStep) / kStep * kStep;
+    int y = (::GetSystemMetrics(SM_CYSCREEN) - kHeight - kStep) / kStep * kStep;
+    if (left) {
+        const auto monitor = fixture::MonitorLeftOfPrimary();
+        if (!monitor) {
+            fixture::SayReady("no monitor left of the primary one");
+            return 1;
+        }
+        // Division goes toward zero: within two steps of the monitor's left edge, eight of its top.
+        x = (monitor->left + 2 * kStep) / kStep * kStep;
+        y = (monitor->top + 8 * kStep) / kStep * kStep;
+    }
     HWND wnd = ::CreateWindowExA(WS_EX_TOPMOST, kClass, "DPI-aware", WS_POPUP | WS_VISIBLE, x, y, kWidth, kHeight,
                                  nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     RECT r{};

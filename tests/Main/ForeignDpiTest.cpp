@@ -4,7 +4,7 @@
 // outline goes through the physical frame of either, and the flash starts no thread for its read.
 // And, in an entry that sets the system's DPI, a check before any test that the system scales.
 #include "support/Drawing.h"
-#include "support/HelperProcess.h"
+#include "support/AwareProgram.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
@@ -28,45 +28,8 @@ std::string Text(const RECT& r) {
 
 bool Same(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
 
-// dpi_aware_fixture's window, with its frame as that program reads it: physical pixels for the
-// DPI-aware program, 96-DPI ones for the other; and, for the other, its awareness as it read it.
-struct AwareWindow {
-    HWND wnd;
-    RECT frame;
-    std::string awareness;
-};
-
-// "<handle in hex> <left> <top> <right> <bottom> [aware|unaware]"; nothing for any other line.
-std::optional<AwareWindow> ParseAwareWindow(const std::string& line) {
-    std::istringstream in(line);
-    std::string handle;
-    AwareWindow w{};
-    if (!(in >> handle >> w.frame.left >> w.frame.top >> w.frame.right >> w.frame.bottom)) return std::nullopt;
-    in >> w.awareness;
-    w.wnd = reinterpret_cast<HWND>(std::strtoull(handle.c_str(), nullptr, 16));
-    return w;
-}
-
-// The fixture program started beside the test, its window on the screen: DPI-aware, or with
-// "unaware", not.
-class AwareProgram {
-public:
-    explicit AwareProgram(const std::string& args = "")
-        : helper_("dpi_aware_fixture.exe", args), window_(ParseAwareWindow(helper_.ReadyLine())) {
-        if (!window_) {
-            ADD_FAILURE() << "dpi_aware_fixture " << args << " made no window: \"" << helper_.ReadyLine() << "\"";
-            return;
-        }
-        EXPECT_TRUE(fixture::WaitFor([this] { return ::IsWindowVisible(window_->wnd) != FALSE; }, 5000))
-            << "the fixture's window was not shown within 5 s";
-    }
-    // Null when the program made no window.
-    const AwareWindow* get() const { return window_ ? &*window_ : nullptr; }
-
-private:
-    fixture::HelperProcess helper_;
-    std::optional<AwareWindow> window_;
-};
+using fixture::AwareProgram;
+using fixture::AwareWindow;
 
 // Where the screen shows a fixture's window: the DPI-aware program's own read, or the other's
 // scaled by the entry's DPI over 96.
