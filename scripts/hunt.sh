@@ -20,13 +20,18 @@
 #   --load-lanes L    the lanes of each load lane's test command
 #   --load-fresh REL  one more load lane that runs scripts/fresh-machine.sh REL in its clone
 #                     again and again (as root)
+#   --cpus LIST       the hunt's own lanes (desktops, Wine, the tests) only on these processors
+#                     (taskset's list, e.g. 0,1), the load lanes on all
 # LANES sets the hunt's own lanes, as for scripts/test.sh. Exits 1 when a failure came.
 set -euo pipefail
+# Read whole before any of it runs (up to the closing brace): a hunt lasts long, and bash reads a
+# script as it goes, so an edit of this file would change the running hunt.
+{
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 source "$ROOT/scripts/queue.sh"
 hold_test_lock "$0" "$@"
 
-rounds=3 load=0 load_lanes=4 load_fresh="" ctest_args=()
+rounds=3 load=0 load_lanes=4 load_fresh="" cpus="" ctest_args=()
 usage() { sed -n '/^# Usage:/,/^# LANES/s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -38,6 +43,7 @@ while [ $# -gt 0 ]; do
     --load) load="$2"; shift 2 ;;
     --load-lanes) load_lanes="$2"; shift 2 ;;
     --load-fresh) load_fresh="$2"; shift 2 ;;
+    --cpus) cpus="$2"; shift 2 ;;
     --) shift; ctest_args+=("$@"); break ;;
     *) usage ;;
   esac
@@ -52,11 +58,6 @@ fi
 
 PRESETS="${PRESETS:-win32 win64}"
 source "$ROOT/scripts/build.sh"
-# As in scripts/test.sh: the lanes' servers are this run's, the prepared prefix's is not.
-END_PREFIXES=""
-lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
-start_queue "$lanes"
-
 HUNT="$ROOT/build/hunt/$(date -u +%Y%m%d-%H%M%S)"
 mkdir -p "$HUNT"
 FAILURES="$HUNT/failures.txt"
@@ -117,6 +118,13 @@ for k in $(seq "$load"); do
   start_load_lane "$k" "rm -rf build/win32 build/win64 build/queue && bash scripts/test.sh"
 done
 [ -z "$load_fresh" ] || start_load_lane "fresh-$load_fresh" "bash scripts/fresh-machine.sh $load_fresh"
+
+# What starts from here on, the lanes' desktops and servers included, inherits the processors.
+[ -z "$cpus" ] || taskset -p -c "$cpus" $$ >/dev/null
+# As in scripts/test.sh: the lanes' servers are this run's, the prepared prefix's is not.
+END_PREFIXES=""
+lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
+start_queue "$lanes"
 
 # report_failure ROUND PRESET ENTRY RESULT LOADAVG OUTPUT: the failure of one entry, from its
 # output (the lines ctest printed after its result): each failed test with the location and
@@ -190,7 +198,7 @@ watch_round() {
   echo "$runs" >"$dir/entry-runs"
 }
 
-echo "hunt: $rounds rounds of $PRESETS${ctest_args[*]:+ (ctest ${ctest_args[*]})} in $lanes lanes," \
+echo "hunt: $rounds rounds of $PRESETS${ctest_args[*]:+ (ctest ${ctest_args[*]})} in $lanes lanes${cpus:+ on processors $cpus}," \
   "$load load lanes${load_fresh:+ and a fresh $load_fresh root}; reports in $(relative "$HUNT")"
 started=$SECONDS
 summary=()
@@ -222,3 +230,5 @@ summary+=("$(awk '{ n++; s += $2; if (n == 1 || $2 < lo) lo = $2; if ($2 > hi) h
 echo "hunt: == $rounds rounds in $((took / 60)) min $((took % 60)) s, $failures failures ($(relative "$FAILURES"))"
 printf 'hunt: %s\n' "${summary[@]}" | tee "$HUNT/summary.txt"
 [ "$failures" -eq 0 ]
+exit
+}
