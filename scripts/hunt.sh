@@ -22,7 +22,8 @@
 #                     again and again (as root)
 #   --cpus LIST       the hunt's own lanes (desktops, Wine, the tests) only on these processors
 #                     (taskset's list, e.g. 0,1), the load lanes on all
-# LANES sets the hunt's own lanes, as for scripts/test.sh. Exits 1 when a failure came.
+# LANES sets the hunt's own lanes, as for scripts/test.sh. The failures of the load lanes' test
+# commands are reported too, as "load lane <k>". Exits 1 when a failure came.
 set -euo pipefail
 # Read whole before any of it runs (up to the closing brace): a hunt lasts long, and bash reads a
 # script as it goes, so an edit of this file would change the running hunt.
@@ -63,78 +64,21 @@ mkdir -p "$HUNT"
 FAILURES="$HUNT/failures.txt"
 : >"$FAILURES"
 relative() { echo "${1#"$ROOT/"}"; }
+# The reports go to the hunt's output also from the load lanes' watchers, whose lines do not.
+exec 3>&1
 
 # The load average every 10 s, for the figures at the end.
 (while :; do echo "$(date -u +%T) $(cut -d' ' -f1-3 /proc/loadavg)"; sleep 10; done) >"$HUNT/load.txt" &
 sampler=$!
 
-# Load lanes: each its own session, so that it ends with everything it started. Their clones stay
-# from one hunt to the next.
-LOAD="$ROOT/build/hunt/load"
-load_groups=()
-# start_load_lane NAME COMMAND: COMMAND run again and again in a clone of HEAD, LOAD/NAME, with a
-# clean environment; its output in the hunt's load-NAME.log.
-start_load_lane() {
-  local clone="$LOAD/$1" head
-  head="$(git -C "$ROOT" rev-parse HEAD)"
-  mkdir -p "$LOAD"
-  [ -d "$clone/.git" ] || git clone -q --no-checkout "$ROOT" "$clone"
-  git -C "$clone" fetch -q origin "$head" && git -C "$clone" checkout -q --detach "$head"
-  echo "hunt: load lane $1: '$2' in $(relative "$clone") at $(git -C "$clone" log --oneline -1)"
-  setsid env -i HOME="$HOME" PATH="$PATH" CI=true LANES="$load_lanes" bash -c '
-    cd "$1" || exit 1
-    while :; do
-      start=$(date +%s) status=0
-      echo "load: started $(date -u +%T): $2"
-      bash -c "$2" </dev/null || status=$?
-      echo "load: ended $(date -u +%T) with $status after $(( $(date +%s) - start )) s"
-    done' load "$clone" "$2" >"$HUNT/load-$1.log" 2>&1 &
-  load_groups+=($!)
-}
-# Ends each load lane's session and waits (at most 60 s) for its scripts' own ends to run (a
-# fresh root's unmounting, the test command's servers); then the servers of the clones' prefixes.
-stop_load_lanes() {
-  local group i prefix
-  [ ${#load_groups[@]} -gt 0 ] || return 0
-  for group in "${load_groups[@]}"; do kill -TERM -- "-$group" 2>/dev/null || true; done
-  for group in "${load_groups[@]}"; do
-    for i in $(seq 60); do kill -0 -- "-$group" 2>/dev/null || break; sleep 1; done
-    kill -KILL -- "-$group" 2>/dev/null || true
-  done
-  while IFS= read -r prefix; do
-    WINEPREFIX="${prefix%/system.reg}" "$WINESERVER" -k 2>/dev/null || true
-  done < <(find "$LOAD" -path '*/fresh-*' -prune -o -name system.reg -print 2>/dev/null)
-  load_groups=()
-}
-end_hunt() {
-  stop_load_lanes
-  kill "$sampler" 2>/dev/null || true
-  end_desktops
-}
-trap end_hunt EXIT
-
-# A clean build each time: the compilers, a new prefix (wineboot) and the lanes' copies of it.
-for k in $(seq "$load"); do
-  start_load_lane "$k" "rm -rf build/win32 build/win64 build/queue && bash scripts/test.sh"
-done
-[ -z "$load_fresh" ] || start_load_lane "fresh-$load_fresh" "bash scripts/fresh-machine.sh $load_fresh"
-
-# What starts from here on, the lanes' desktops and servers included, inherits the processors.
-[ -z "$cpus" ] || taskset -p -c "$cpus" $$ >/dev/null
-# As in scripts/test.sh: the lanes' servers are this run's, the prepared prefix's is not.
-END_PREFIXES=""
-lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
-start_queue "$lanes"
-
-# report_failure ROUND PRESET ENTRY RESULT LOADAVG OUTPUT: the failure of one entry, from its
-# output (the lines ctest printed after its result): each failed test with the location and
-# message of each failing check, a check outside any test, or, where no test failed (a crash, a
-# time-out), the output's last lines.
+# report_failure WHERE PRESET ENTRY RESULT LOADAVG OUTPUT: the failure of one entry (WHERE: "round
+# 3", "load lane 1"), from its output (the lines ctest printed after its result): each failed
+# test with the location and message of each failing check, a check outside any test, or, where
+# no test failed (a crash, a time-out), the output's last lines. The reports of the rounds and
+# of the load lanes come at the same time: each takes its number under a lock.
 report_failure() {
-  local round="$1" preset="$2" entry="$3" result="$4" load_average="$5" output="$6" count
-  count=$(($(grep -c '^hunt: FAILURE' "$FAILURES" || true) + 1))
-  {
-    echo "hunt: FAILURE $count: round $round, $(date -u '+%F %T') UTC, load average $load_average"
+  local where="$1" preset="$2" entry="$3" result="$4" load_average="$5" output="$6" report count
+  report="$(
     echo "  entry: $preset/$entry ($result)"
     awk -v root="$ROOT/" '
       { sub(/\r$/, "") }
@@ -159,17 +103,25 @@ report_failure() {
         }
       }' "$output"
     echo "  log:   $(relative "$output")"
-  } | tee -a "$FAILURES"
+  )"
+  {
+    flock 9
+    count=$(($(grep -c '^hunt: FAILURE' "$FAILURES" || true) + 1))
+    printf 'hunt: FAILURE %d: %s, %s UTC, load average %s\n%s\n' "$count" "$where" "$(date -u '+%F %T')" \
+      "$load_average" "$report" | tee -a "$FAILURES" >&3
+  } 9>>"$FAILURES.lock"
 }
 
-# Passes run_queue's lines through and reports each failed entry once its output has come: the
-# lines after its result that carry its preset's name, up to the next line about an entry or
-# the run. Counts the entry runs in ENTRY_RUNS of the round's folder.
+# watch_round WHERE DIR: passes the lines of run_queue (or of a test command) through and
+# reports each failed entry once its output, kept in DIR, has come: the lines after its result
+# that carry its preset's name, up to the next line about an entry or the run. Counts the entry
+# runs in DIR/entry-runs.
 watch_round() {
-  local round="$1" dir="$2" line plain runs=0 preset="" entry="" result="" load_average="" output=""
+  local where="$1" dir="$2" line plain runs=0 preset="" entry="" result="" load_average="" output=""
+  mkdir -p "$dir"
   finish_failure() {
     [ -n "$output" ] || return 0
-    report_failure "$round" "$preset" "$entry" "$result" "$load_average" "$output"
+    report_failure "$where" "$preset" "$entry" "$result" "$load_average" "$output"
     output=""
   }
   while IFS= read -r line; do
@@ -198,6 +150,75 @@ watch_round() {
   echo "$runs" >"$dir/entry-runs"
 }
 
+# Load lanes: each its own session, so that it ends with everything it started. Their clones stay
+# from one hunt to the next.
+LOAD="$ROOT/build/hunt/load"
+load_groups=()
+load_watchers=()
+# start_load_lane NAME COMMAND [LOG]: COMMAND run again and again in a clone of HEAD, LOAD/NAME,
+# with a clean environment; its output in the hunt's load-NAME.log. The failures of the test
+# command in LOG (that output unless named, relative to the clone) are reported as the rounds'
+# are, with their outputs in the hunt's load-NAME/.
+start_load_lane() {
+  local clone="$LOAD/$1" head log
+  head="$(git -C "$ROOT" rev-parse HEAD)"
+  mkdir -p "$LOAD"
+  [ -d "$clone/.git" ] || git clone -q --no-checkout "$ROOT" "$clone"
+  git -C "$clone" fetch -q origin "$head" && git -C "$clone" checkout -q --detach "$head"
+  echo "hunt: load lane $1: '$2' in $(relative "$clone") at $(git -C "$clone" log --oneline -1)"
+  setsid env -i HOME="$HOME" PATH="$PATH" CI=true LANES="$load_lanes" bash -c '
+    cd "$1" || exit 1
+    while :; do
+      start=$(date +%s) status=0
+      echo "load: started $(date -u +%T): $2"
+      bash -c "$2" </dev/null || status=$?
+      echo "load: ended $(date -u +%T) with $status after $(( $(date +%s) - start )) s"
+    done' load "$clone" "$2" >"$HUNT/load-$1.log" 2>&1 &
+  load_groups+=($!)
+  log="${3:+$clone/$3}"
+  # Ends when the lane's first process has, and what it wrote by then is read.
+  tail -n +1 -F -s 1 --pid="$!" "${log:-$HUNT/load-$1.log}" 2>/dev/null |
+    watch_round "load lane $1" "$HUNT/load-$1" >/dev/null &
+  load_watchers+=($!)
+}
+# Ends each load lane's session and waits (at most 60 s) for its scripts' own ends to run (a
+# fresh root's unmounting, the test command's servers); then the servers of the clones' prefixes.
+stop_load_lanes() {
+  local group i prefix
+  [ ${#load_groups[@]} -gt 0 ] || return 0
+  for group in "${load_groups[@]}"; do kill -TERM -- "-$group" 2>/dev/null || true; done
+  for group in "${load_groups[@]}"; do
+    for i in $(seq 60); do kill -0 -- "-$group" 2>/dev/null || break; sleep 1; done
+    kill -KILL -- "-$group" 2>/dev/null || true
+  done
+  while IFS= read -r prefix; do
+    WINEPREFIX="${prefix%/system.reg}" "$WINESERVER" -k 2>/dev/null || true
+  done < <(find "$LOAD" -path '*/fresh-*' -prune -o -name system.reg -print 2>/dev/null)
+  for i in $(seq 10); do kill -0 "${load_watchers[@]}" 2>/dev/null || break; sleep 1; done
+  kill "${load_watchers[@]}" 2>/dev/null || true
+  load_groups=() load_watchers=()
+}
+end_hunt() {
+  stop_load_lanes
+  kill "$sampler" 2>/dev/null || true
+  end_desktops
+}
+trap end_hunt EXIT
+
+# A clean build each time: the compilers, a new prefix (wineboot) and the lanes' copies of it.
+for k in $(seq "$load"); do
+  start_load_lane "$k" "rm -rf build/win32 build/win64 build/queue && bash scripts/test.sh"
+done
+[ -z "$load_fresh" ] ||
+  start_load_lane "fresh-$load_fresh" "bash scripts/fresh-machine.sh $load_fresh" "build/fresh-$load_fresh.log"
+
+# What starts from here on, the lanes' desktops and servers included, inherits the processors.
+[ -z "$cpus" ] || taskset -p -c "$cpus" $$ >/dev/null
+# As in scripts/test.sh: the lanes' servers are this run's, the prepared prefix's is not.
+END_PREFIXES=""
+lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
+start_queue "$lanes"
+
 echo "hunt: $rounds rounds of $PRESETS${ctest_args[*]:+ (ctest ${ctest_args[*]})} in $lanes lanes${cpus:+ on processors $cpus}," \
   "$load load lanes${load_fresh:+ and a fresh $load_fresh root}; reports in $(relative "$HUNT")"
 started=$SECONDS
@@ -205,30 +226,33 @@ summary=()
 for round in $(seq "$rounds"); do
   dir="$HUNT/round-$round"
   mkdir -p "$dir"
-  round_start=$SECONDS before="$(cut -d' ' -f1-3 /proc/loadavg)" failures_before=$(grep -c '^hunt: FAILURE' "$FAILURES" || true)
+  round_start=$SECONDS before="$(cut -d' ' -f1-3 /proc/loadavg)"
   echo "hunt: round $round of $rounds at $(date -u +%T) UTC, load average $before"
   status=0
-  run_queue "$dir/@PRESET@.ctest.log" "${ctest_args[@]}" | watch_round "$round" "$dir" || status=$?
+  run_queue "$dir/@PRESET@.ctest.log" "${ctest_args[@]}" | watch_round "round $round" "$dir" || status=$?
   cp "$QUEUE/Testing/Temporary/LastTest.log" "$dir/LastTest.log" 2>/dev/null || true
   took=$((SECONDS - round_start))
   summary+=("$(printf 'round %d: %s entry runs, %d failures, %d min %02d s, load average %s at its start and %s at its end' \
-    "$round" "$(cat "$dir/entry-runs")" $(($(grep -c '^hunt: FAILURE' "$FAILURES" || true) - failures_before)) \
+    "$round" "$(cat "$dir/entry-runs")" "$(grep -c "^hunt: FAILURE [0-9]*: round $round," "$FAILURES" || true)" \
     $((took / 60)) $((took % 60)) "$before" "$(cut -d' ' -f1-3 /proc/loadavg)")")
   echo "hunt: ${summary[-1]} (ctest: $status)"
 done
 took=$((SECONDS - started))
-failures=$(grep -c '^hunt: FAILURE' "$FAILURES" || true)
-for load_log in "$HUNT"/load-*.log; do
-  [ -f "$load_log" ] || continue
-  name="${load_log##*/load-}"
-  summary+=("load lane ${name%.log}: $(grep -c '^load: ended' "$load_log" || true) of its runs ended ($(relative "$load_log"))")
+stop_load_lanes
+failures=$(grep -c '^hunt: FAILURE [0-9]*: round' "$FAILURES" || true)
+for name in $(cd "$HUNT" && ls load-*.log 2>/dev/null | sed 's/^load-//; s/\.log$//'); do
+  summary+=("load lane $name: $(grep -c '^load: ended' "$HUNT/load-$name.log" || true) of its runs ended," \
+    "$(cat "$HUNT/load-$name/entry-runs" 2>/dev/null || echo 0) entry runs," \
+    "$(grep -c "^hunt: FAILURE [0-9]*: load lane $name," "$FAILURES" || true) failures ($(relative "$HUNT/load-$name.log"))")
 done
 kill "$sampler" 2>/dev/null || true
 summary+=("$(awk '{ n++; s += $2; if (n == 1 || $2 < lo) lo = $2; if ($2 > hi) hi = $2 }
   END { if (n) printf "1-minute load average over the hunt: mean %.1f, least %.1f, most %.1f (%d samples)", s / n, lo, hi, n }' \
   "$HUNT/load.txt")")
-echo "hunt: == $rounds rounds in $((took / 60)) min $((took % 60)) s, $failures failures ($(relative "$FAILURES"))"
+echo "hunt: == $rounds rounds in $((took / 60)) min $((took % 60)) s, $failures failures in them," \
+  "$(($(grep -c '^hunt: FAILURE' "$FAILURES" || true) - failures)) in the load lanes ($(relative "$FAILURES"))"
 printf 'hunt: %s\n' "${summary[@]}" | tee "$HUNT/summary.txt"
-[ "$failures" -eq 0 ]
+# A failure in a load lane's test command is one of the same tests under the same load.
+[ ! -s "$FAILURES" ]
 exit
 }
