@@ -75,7 +75,8 @@ sampler=$!
 # 3", "load lane 1"), from its output (the lines ctest printed after its result): each failed
 # test with the location and message of each failing check, a check outside any test, or, where
 # no test failed (a crash, a time-out), the output's last lines. The reports of the rounds and
-# of the load lanes come at the same time: each takes its number under a lock.
+# of the load lanes come at the same time: each takes its number under a lock. An output that is
+# not UTF-8 is read as code page 932, the Japanese Windows' (Wine's own messages, ANSI texts).
 report_failure() {
   local where="$1" preset="$2" entry="$3" result="$4" load_average="$5" output="$6" report count
   report="$(
@@ -101,7 +102,7 @@ report_failure() {
           print "  no test reported a failure; the output ends:"
           for (i = lines - 7; i <= lines; i++) if (i > 0) print "         " last[i % 8]
         }
-      }' "$output"
+      }' <(iconv -f UTF-8 -t UTF-8 "$output" 2>/dev/null || iconv -c -f CP932 -t UTF-8 "$output")
     echo "  log:   $(relative "$output")"
   )"
   {
@@ -241,9 +242,9 @@ took=$((SECONDS - started))
 stop_load_lanes
 failures=$(grep -c '^hunt: FAILURE [0-9]*: round' "$FAILURES" || true)
 for name in $(cd "$HUNT" && ls load-*.log 2>/dev/null | sed 's/^load-//; s/\.log$//'); do
-  summary+=("load lane $name: $(grep -c '^load: ended' "$HUNT/load-$name.log" || true) of its runs ended," \
-    "$(cat "$HUNT/load-$name/entry-runs" 2>/dev/null || echo 0) entry runs," \
-    "$(grep -c "^hunt: FAILURE [0-9]*: load lane $name," "$FAILURES" || true) failures ($(relative "$HUNT/load-$name.log"))")
+  summary+=("$(printf 'load lane %s: %d of its runs ended, %d entry runs, %d failures (%s)' "$name" \
+    "$(grep -c '^load: ended' "$HUNT/load-$name.log" || true)" "$(cat "$HUNT/load-$name/entry-runs" 2>/dev/null || echo 0)" \
+    "$(grep -c "^hunt: FAILURE [0-9]*: load lane $name," "$FAILURES" || true)" "$(relative "$HUNT/load-$name.log")")")
 done
 kill "$sampler" 2>/dev/null || true
 summary+=("$(awk '{ n++; s += $2; if (n == 1 || $2 < lo) lo = $2; if ($2 > hi) hi = $2 }
