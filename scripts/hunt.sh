@@ -96,9 +96,11 @@ report_failure() {
       /^\[/ { in_check = 0 }
       in_check { checks = checks "         " $0 "\n" }
       END {
-        if (checks != "") { print "  outside any test:"; printf "%s", checks }
-        else if (!failed) {
-          if (running != "") print "  test:  " running iteration " (running when the output ended)"
+        # A time-out or a crash ends the output inside a test.
+        if (running != "") print "  test:  " running iteration " (running when the output ended)"
+        else if (checks != "") print "  outside any test:"
+        printf "%s", checks
+        if (checks == "" && !failed) {
           print "  no test reported a failure; the output ends:"
           for (i = lines - 7; i <= lines; i++) if (i > 0) print "         " last[i % 8]
         }
