@@ -153,10 +153,10 @@ watch_round() {
   echo "$runs" >"$dir/entry-runs"
 }
 
-# Load lanes: each its own session, so that it ends with everything it started. Their clones stay
+# Load lanes: each a session of its own, so that it ends with everything it started. Their clones stay
 # from one hunt to the next.
 LOAD="$ROOT/build/hunt/load"
-load_groups=()
+load_sessions=()
 load_watchers=()
 # start_load_lane NAME COMMAND [LOG]: COMMAND run again and again in a clone of HEAD, LOAD/NAME,
 # with a clean environment; its output in the hunt's load-NAME.log. The failures of the test
@@ -177,7 +177,7 @@ start_load_lane() {
       bash -c "$2" </dev/null || status=$?
       echo "load: ended $(date -u +%T) with $status after $(( $(date +%s) - start )) s"
     done' load "$clone" "$2" >"$HUNT/load-$1.log" 2>&1 &
-  load_groups+=($!)
+  load_sessions+=($!)
   log="${3:+$clone/$3}"
   # Ends when the lane's first process has, and what it wrote by then is read.
   tail -n +1 -F -s 1 --pid="$!" "${log:-$HUNT/load-$1.log}" 2>/dev/null |
@@ -187,19 +187,20 @@ start_load_lane() {
 # Ends each load lane's session and waits (at most 60 s) for its scripts' own ends to run (a
 # fresh root's unmounting, the test command's servers); then the servers of the clones' prefixes.
 stop_load_lanes() {
-  local group i prefix
-  [ ${#load_groups[@]} -gt 0 ] || return 0
-  for group in "${load_groups[@]}"; do kill -TERM -- "-$group" 2>/dev/null || true; done
-  for group in "${load_groups[@]}"; do
-    for i in $(seq 60); do kill -0 -- "-$group" 2>/dev/null || break; sleep 1; done
-    kill -KILL -- "-$group" 2>/dev/null || true
+  local session i prefix
+  [ ${#load_sessions[@]} -gt 0 ] || return 0
+  # By session: timeout (scripts/desktop.sh, bounded) puts its command in a process group of its own.
+  for session in "${load_sessions[@]}"; do pkill -TERM -s "$session" 2>/dev/null || true; done
+  for session in "${load_sessions[@]}"; do
+    for i in $(seq 60); do pgrep -s "$session" >/dev/null || break; sleep 1; done
+    pkill -KILL -s "$session" 2>/dev/null || true
   done
   while IFS= read -r prefix; do
     WINEPREFIX="${prefix%/system.reg}" "$WINESERVER" -k 2>/dev/null || true
   done < <(find "$LOAD" -path '*/fresh-*' -prune -o -name system.reg -print 2>/dev/null)
   for i in $(seq 10); do kill -0 "${load_watchers[@]}" 2>/dev/null || break; sleep 1; done
   kill "${load_watchers[@]}" 2>/dev/null || true
-  load_groups=() load_watchers=()
+  load_sessions=() load_watchers=()
 }
 end_hunt() {
   stop_load_lanes
