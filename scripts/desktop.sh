@@ -23,20 +23,42 @@ start_desktop() {
   return $status
 }
 
+# await_display FILE PID: waits up to 30 s for the X server PID to write its display number
+# into FILE (-displayfd); fails when the server exits first or the time is up.
+await_display() {
+  local i
+  for i in $(seq 300); do
+    [ -s "$1" ] && return 0
+    kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  [ -s "$1" ]
+}
+
+# start_window_manager DISPLAY LOG: openbox on DISPLAY, its output in LOG, its process in WM_PID;
+# waits up to 30 s for it to announce itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK),
+# and fails when it exits first or the time is up.
+start_window_manager() {
+  local i
+  DISPLAY="$1" openbox --sm-disable >"$2" 2>&1 &
+  WM_PID=$!
+  for i in $(seq 300); do
+    DISPLAY="$1" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 $WM_PID 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # One attempt of start_desktop; on failure ends the window manager, leaves the X server in
 # DESKTOP_FAILED and sets DESKTOP_ERROR.
 try_desktop() {
-  local display_file log xvfb wm i
+  local display_file log xvfb
   display_file=$(mktemp)
   log=$(mktemp)
   Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp 9>"$display_file" >"$log" 2>&1 &
   xvfb=$!
-  for i in $(seq 300); do
-    [ -s "$display_file" ] && break
-    kill -0 $xvfb 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$display_file" ]; then
+  if ! await_display "$display_file" $xvfb; then
     kill $xvfb 2>/dev/null || true
     DESKTOP_ERROR="Xvfb did not start: $(tail -n 5 "$log" | tr '\n' ' ')"
     rm -f "$display_file" "$log"
@@ -44,24 +66,105 @@ try_desktop() {
   fi
   DESKTOP_DISPLAY=":$(head -n 1 "$display_file")"
   rm -f "$display_file"
-  DISPLAY="$DESKTOP_DISPLAY" openbox --sm-disable >"$log" 2>&1 &
-  wm=$!
-  # A window manager announces itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK).
-  for i in $(seq 300); do
-    if DISPLAY="$DESKTOP_DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-      DESKTOP_PIDS="$DESKTOP_PIDS $xvfb $wm"
-      rm -f "$log"
-      return 0
-    fi
-    kill -0 $wm 2>/dev/null || break
-    sleep 0.1
-  done
+  if start_window_manager "$DESKTOP_DISPLAY" "$log"; then
+    DESKTOP_PIDS="$DESKTOP_PIDS $xvfb $WM_PID"
+    rm -f "$log"
+    return 0
+  fi
   DESKTOP_ERROR="the window manager did not start on $DESKTOP_DISPLAY"
-  if kill -0 $wm 2>/dev/null; then DESKTOP_ERROR="$DESKTOP_ERROR within 30 s"; else DESKTOP_ERROR="$DESKTOP_ERROR (it exited)"; fi
+  if kill -0 $WM_PID 2>/dev/null; then DESKTOP_ERROR="$DESKTOP_ERROR within 30 s"; else DESKTOP_ERROR="$DESKTOP_ERROR (it exited)"; fi
   [ -s "$log" ] && DESKTOP_ERROR="$DESKTOP_ERROR; openbox said: $(tail -n 5 "$log" | tr '\n' ' ')"
-  kill $wm 2>/dev/null || true
+  kill $WM_PID 2>/dev/null || true
   DESKTOP_FAILED="$DESKTOP_FAILED $xvfb"
   rm -f "$log"
+  return 1
+}
+
+# Whether this set-up may run Xorg: as root, or through Debian's Xorg.wrap where its
+# configuration lets anybody start it. Sets XORG_REFUSED to why not.
+xorg_usable() {
+  XORG_REFUSED=""
+  command -v Xorg >/dev/null || { XORG_REFUSED="Xorg is not installed"; return 1; }
+  [ "$(id -u)" -eq 0 ] && return 0
+  if [ -x /usr/lib/xorg/Xorg.wrap ] && grep -qs '^ *allowed_users *= *anybody' /etc/X11/Xwrapper.config; then
+    return 0
+  fi
+  XORG_REFUSED="Xorg runs only as root here (not root, and no Xorg.wrap that lets anybody start it)"
+  return 1
+}
+
+# The two monitors: DUMMY0 1920 x 1080, primary, and DUMMY1 1280 x 1024 left of it, so that
+# Windows places the primary at (0, 0)-(1920, 1080) and the second at (-1280, 0)-(0, 1024).
+write_xorg_config() {
+  cat >"$1" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+  Option "AllowMouseOpenFail" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 131072
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1920x1080" 148.50 1920 2008 2052 2200 1080 1084 1089 1125 +hsync +vsync
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1920x1080"
+    Virtual 4096 2304
+  EndSubSection
+EndSection
+CONF
+}
+
+# start_monitors_desktop DIR WHAT: Xorg with the dummy driver and two monitors, one at negative
+# coordinates, with openbox; its config, an empty config folder (so that the machine's own is not
+# read) and its log in DIR. Sets MONITORS_DISPLAY. Fails naming WHAT and quoting the server's log.
+start_monitors_desktop() {
+  local dir="$1" what="$2" display_file xorg
+  mkdir -p "$dir/xorg.conf.d"
+  write_xorg_config "$dir/xorg.conf"
+  display_file="$dir/display"
+  : >"$display_file"
+  Xorg -displayfd 9 -config "$dir/xorg.conf" -configdir "$dir/xorg.conf.d" -noreset -nolisten tcp -sharevts \
+    -keeptty -novtswitch -logfile "$dir/xorg.log" 9>"$display_file" >"$dir/xorg.out" 2>&1 </dev/null &
+  xorg=$!
+  if ! await_display "$display_file" $xorg; then
+    kill $xorg 2>/dev/null || true
+    echo "desktop: $what: Xorg did not start ($dir/xorg.log): $(grep -h '(EE)' "$dir/xorg.log" "$dir/xorg.out" 2>/dev/null | tail -n 3 | tr '\n' ' ')" >&2
+    return 1
+  fi
+  MONITORS_DISPLAY=":$(head -n 1 "$display_file")"
+  DESKTOP_PIDS="$DESKTOP_PIDS $xorg"
+  if ! { DISPLAY="$MONITORS_DISPLAY" xrandr --addmode DUMMY1 1280x1024 &&
+    DISPLAY="$MONITORS_DISPLAY" xrandr --output DUMMY1 --mode 1280x1024 --pos 0x0 \
+      --output DUMMY0 --mode 1920x1080 --pos 1280x0 --primary; } >>"$dir/xorg.out" 2>&1; then
+    echo "desktop: $what: xrandr could not set the two monitors on $MONITORS_DISPLAY: $(tail -n 2 "$dir/xorg.out" | tr '\n' ' ')" >&2
+    return 1
+  fi
+  # Asked once before any Wine starts: without this query, Wine 8 found one monitor there.
+  if ! DISPLAY="$MONITORS_DISPLAY" xrandr --listmonitors 2>&1 | grep -q '^Monitors: 2$'; then
+    echo "desktop: $what: $MONITORS_DISPLAY does not have two monitors: $(DISPLAY="$MONITORS_DISPLAY" xrandr --listmonitors 2>&1 | tr '\n' ' ')" >&2
+    return 1
+  fi
+  if start_window_manager "$MONITORS_DISPLAY" "$dir/openbox.log"; then
+    DESKTOP_PIDS="$DESKTOP_PIDS $WM_PID"
+    return 0
+  fi
+  kill $WM_PID 2>/dev/null || true
+  echo "desktop: $what: the window manager did not start on $MONITORS_DISPLAY: $(tail -n 3 "$dir/openbox.log" | tr '\n' ' ')" >&2
   return 1
 }
 
@@ -173,10 +276,12 @@ set_reg() {
 # Lanes for tests that run side by side: under Wine the pointer, the focus and the foreground
 # window belong to one wineserver, so each lane has a desktop and a prefix of its own, a copy
 # of the prepared one ($1), and a second copy with the system set to 144 DPI, for the entries
-# whose environment names that setting (CORVANE_DPI=144).
+# whose environment names that setting (CORVANE_DPI=144). With a third argument, each lane has
+# also a desktop on two monitors (start_monitors_desktop) and two more copies for it, as prepared
+# and at 144 DPI, for the entries whose environment names it (CORVANE_MONITORS=2).
 # Writes LANES_DIR/<n>.env, which scripts/wine-run reads for the lane that ctest gives a test.
 start_lanes() {
-  local prepared="$1" count="$2" n lane stamp
+  local prepared="$1" count="$2" monitors="${3:-}" n lane stamp
   LANES_DIR="$ROOT/build/lanes"
   mkdir -p "$LANES_DIR"
   stamp="$(cat "$prepared/.corvane-prefix")"
@@ -186,8 +291,19 @@ start_lanes() {
     copy_prefix "$prepared" "$lane/prefix-dpi144" "$stamp dpi 144" "lane $n at 144 DPI" set_dpi 144 || return 1
     start_desktop "lane $n"
     END_PREFIXES="$END_PREFIXES $lane/prefix $lane/prefix-dpi144"
+    MONITORS_DISPLAY=""
+    if [ -n "$monitors" ]; then
+      copy_prefix "$prepared" "$lane/prefix-monitors" "$stamp" "lane $n on two monitors" || return 1
+      copy_prefix "$prepared" "$lane/prefix-monitors-dpi144" "$stamp dpi 144" "lane $n on two monitors at 144 DPI" \
+        set_dpi 144 || return 1
+      start_monitors_desktop "$lane/xorg" "lane $n on two monitors" || return 1
+      END_PREFIXES="$END_PREFIXES $lane/prefix-monitors $lane/prefix-monitors-dpi144"
+    fi
     printf 'export DISPLAY=%s WINEPREFIX=%s LANE_PREFIX_DPI144=%s\n' "$DESKTOP_DISPLAY" "$lane/prefix" \
       "$lane/prefix-dpi144" >"$LANES_DIR/$n.env"
+    [ -z "$MONITORS_DISPLAY" ] ||
+      printf 'export LANE_MONITORS_DISPLAY=%s LANE_PREFIX_MONITORS=%s LANE_PREFIX_MONITORS_DPI144=%s\n' "$MONITORS_DISPLAY" \
+        "$lane/prefix-monitors" "$lane/prefix-monitors-dpi144" >>"$LANES_DIR/$n.env"
   done
 }
 

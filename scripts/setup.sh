@@ -8,9 +8,11 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools cmake wine wine64 xvfb xdotool
           x11-utils imagemagick fonts-horai-umefont fonts-vlgothic fonts-wine openbox locales googletest zip make
-          clang-format clang-tidy)
-# Installed where apt can install them beside the packages above.
-optional=(wine32:i386 g++-mingw-w64-ucrt64)
+          clang-format clang-tidy xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
+# Installed where apt can install them beside the packages above. A 32-bit Wine sees the
+# monitors of an X display through the i386 RandR and Xinerama libraries, which wine32 only
+# recommends.
+optional=(wine32:i386 libxrandr2:i386 libxinerama1:i386 g++-mingw-w64-ucrt64)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

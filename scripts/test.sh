@@ -9,16 +9,8 @@
 # One run at a time per checkout: a second one waits for the first (build/test.lock).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-if [ -z "${CORVANE_TEST_LOCKED:-}" ]; then
-  mkdir -p "$ROOT/build"
-  # The lock is held by flock itself (-o), not by the desktops and servers the run starts.
-  flock -n "$ROOT/build/test.lock" true ||
-    echo "test: another test command runs in this checkout; waiting for it to end (at most 1 h)"
-  status=0
-  CORVANE_TEST_LOCKED=1 flock -o -w 3600 -E 75 "$ROOT/build/test.lock" bash "$0" "$@" || status=$?
-  [ $status -ne 75 ] || echo "test: build/test.lock was still held after 1 h" >&2
-  exit $status
-fi
+source "$ROOT/scripts/queue.sh"
+hold_test_lock "$0" "$@"
 PRESETS="${PRESETS:-win32 win64}"
 bash "$ROOT/scripts/check-case.sh"
 bash "$ROOT/scripts/setup.sh"
@@ -29,118 +21,9 @@ source "$ROOT/scripts/build.sh"
 # The tests run in the lanes' prefixes, not in the one prepared here, which a scripts/run.sh
 # of this checkout may be using: its server is not this run's to end.
 END_PREFIXES=""
-read -r -a presets <<<"$PRESETS"
 # Two lanes per processor, at most 10: most entries wait on the program's real timings (the
 # capture's 1 s ticks, the 0.8 s flash) far more than they compute, so on two processors four
 # lanes end the run in about half the time of two, each entry taking about as long.
 lanes="${LANES:-$(( 2 * $(nproc) < 10 ? 2 * $(nproc) : 10 ))}"
-start_lanes "$WINEPREFIX" "$lanes"
-export CORVANE_LANES_DIR="$LANES_DIR"
-lanes_spec 1 "$lanes" >"$LANES_DIR/lanes.json"
-
-# The queue: one test file with the entries of every preset's build folder, each renamed
-# <preset>/<entry> and run in its own folder. The names must differ: ctest keeps its times by
-# name, and with one name in two folders its lanes let only some of the entries run at once.
-QUEUE="$ROOT/build/queue"
-mkdir -p "$QUEUE"
-# Prints the entries of the test file in folder $2 and of the folders it names, for preset $1.
-queue_entries() {
-  local preset="$1" dir="$2" line name sub
-  [ -f "$dir/CTestTestfile.cmake" ] || return 0
-  while IFS= read -r line; do
-    case "$line" in
-      'add_test([=['*) echo "add_test([=[$preset/${line#'add_test([=['}" ;;
-      'set_tests_properties([=['*)
-        name="${line#'set_tests_properties([=['}"
-        if [[ $line == *CORVANE_DPI=* && ! $line =~ \ LABELS\ \"([^\"]*\;)?scaled[\;\"] ]]; then
-          echo "test: $preset's ${name%%]=]*} sets CORVANE_DPI but has no label scaled (tests/CMakeLists.txt)" >&2
-          exit 1
-        fi
-        # A working folder the entry sets itself comes later, and wins.
-        echo "set_tests_properties([=[$preset/${name%%]=]*}]=] PROPERTIES WORKING_DIRECTORY \"$dir\" ${line#*]=] PROPERTIES }"
-        ;;
-      'subdirs("'*)
-        sub="${line#'subdirs("'}"
-        queue_entries "$preset" "$(cd "$dir/${sub%'")'}" && pwd)"
-        ;;
-    esac
-  done <"$dir/CTestTestfile.cmake"
-}
-expected=0
-for preset in "${presets[@]}"; do
-  queue_entries "$preset" "$ROOT/build/$preset"
-  count=$(ctest --test-dir "$ROOT/build/$preset" -N | sed -n 's/^Total Tests: //p')
-  expected=$((expected + count))
-done >"$QUEUE/CTestTestfile.cmake"
-queued=$(ctest --test-dir "$QUEUE" -N | sed -n 's/^Total Tests: //p')
-[ "$queued" = "$expected" ] || {
-  echo "test: build/queue/CTestTestfile.cmake has $queued entries, not the presets' $expected (a CMake that writes its test files otherwise?)" >&2
-  exit 1
-}
-
-# Whether the system scales a program that is not DPI-aware, as Windows 8.1 and later and Wine 10
-# do and Wine 8 does not: scale_probe, run in lane 1's 144-DPI prefix, prints the screen's width
-# as it sees it and the physical one. Where the two are equal the entries labelled "scaled" (the
-# entries with a CORVANE_DPI) could show nothing that they test, and are left out.
-probe=$(CTEST_RESOURCE_GROUP_0_DESKTOP=id:1,slots:1 CORVANE_DPI=144 \
-  "$ROOT/scripts/wine-run" "$ROOT/build/${presets[0]}/tests/scale_probe.exe" | tr -d '\r') || true
-[[ $probe =~ ^([0-9]+)\ ([0-9]+)$ ]] || { echo "test: scale_probe printed '$probe', not two widths" >&2; exit 1; }
-leave_out=()
-if [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
-  leave_out=(-LE '^scaled$')
-  scaled=$(ctest --test-dir "$QUEUE" -N -L '^scaled$' | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
-  echo "test: $(wine --version) scales nothing at 144 DPI (scale_probe sees the screen ${BASH_REMATCH[1]} pixels" \
-    "wide, as it is), so the entries labelled scaled are left out (${scaled% }); they run in .ci/run's" \
-    "Debian 13 part and in scripts/fresh-machine.sh trixie"
-fi
-
-# Each line of ctest's output as it comes: a line about an entry (its start, its result, and the
-# output of a failed one, which follows its result) after the entry's preset's name, without it
-# in the entry's name, and into that preset's ctest.log; a line about the whole run as it is,
-# into every log.
-split_by_preset() {
-  local line preset="" summary="" p
-  declare -A log
-  for p in "${presets[@]}"; do
-    exec {log[$p]}>"$ROOT/build/$p/ctest.log"
-  done
-  while IFS= read -r line; do
-    if [[ $line =~ (Start\ +[0-9]+:\ |Test\ +\#[0-9]+:\ |^$'\t'\ *[0-9]+\ -\ )([^/ ]+)/ ]] &&
-      [ -n "${log[${BASH_REMATCH[2]}]:-}" ]; then
-      preset="${BASH_REMATCH[2]}"
-      line="${line/"$preset/"/}"
-    elif [[ -n $summary || $line =~ ^[0-9]+%\ tests\ passed ]]; then
-      summary=1 preset=""
-    fi
-    if [ -n "$preset" ]; then
-      printf '%s: %s\n' "$preset" "$line"
-      printf '%s\n' "$line" >&"${log[$preset]}"
-    else
-      printf '%s\n' "$line"
-      for p in "${presets[@]}"; do printf '%s\n' "$line" >&"${log[$p]}"; done
-    fi
-  done
-}
-
-# As the test presets in CMakePresets.json run ctest, with the lanes as its resource; one job
-# more than the lanes, so that the exe's second build (two processors and no lane, tests/exe)
-# leaves one lane idle while it runs, not two.
-status=0
-(cd "$QUEUE" && ctest -j "$((lanes + 1))" --resource-spec-file "$LANES_DIR/lanes.json" --output-on-failure \
-  --no-tests=error --timeout 300 "${leave_out[@]}" "$@") 2>&1 | split_by_preset || status=$?
-# A preset failed when an entry of its failed, or when ctest failed and no entry did.
-failed=()
-for preset in "${presets[@]}"; do
-  grep -qE $'^\t *[0-9]+ - ' "$ROOT/build/$preset/ctest.log" && failed+=("$preset")
-done
-for preset in "${presets[@]}"; do
-  if [[ " ${failed[*]} " == *" $preset "* ]]; then
-    result=FAILED
-  elif [ $status -ne 0 ] && [ ${#failed[@]} -eq 0 ]; then
-    result="FAILED (ctest: $status)"
-  else
-    result=passed
-  fi
-  echo "== $preset: $result (build/$preset/ctest.log)"
-done
-exit $status
+start_queue "$lanes"
+run_queue "$ROOT/build/@PRESET@/ctest.log" "$@"

@@ -1,8 +1,8 @@
-// The program's two fonts, made on first use and kept for the whole run.
+// The program's two fonts, for both windows; each control makes them at its DPI.
 #pragma once
-#include <windows.h>
+#include "ui/Dpi.h"
 
-// "ＭＳ Ｐゴシック", height -12, Shift-JIS: the font of the main window and of the About dialog.
-HFONT FormFont();
-// "ＭＳ ゴシック", fixed pitch, height -12, Shift-JIS: the font of the window tree.
-HFONT TreeFont();
+// "ＭＳ Ｐゴシック", height -12 at 96 DPI, Shift-JIS: the font of the main window and of the About dialog.
+ui::TFont FormFont();
+// "ＭＳ ゴシック", fixed pitch, height -12 at 96 DPI, Shift-JIS: the font of the window tree.
+ui::TFont TreeFont();

@@ -57,7 +57,7 @@ TMainForm::TMainForm() : TForm(L"TMainForm", L"MainForm", WS_OVERLAPPEDWINDOW | 
     BuildMenu();
     BuildToolbar();
     BuildPanes();
-    SetBounds(0, 0, 569, 447);
+    SetDesignSize(569, 447);
     // The columns fit the list from the start, before any row; each new row fits them again.
     lsvClass.FitColumns();
     BindEvents();
@@ -75,12 +75,12 @@ void TMainForm::BuildMenu() {
 }
 
 void TMainForm::BuildToolbar() {
-    Panel4.SetBounds(0, 0, 561, 33);
+    Panel4.SetDesignBounds(0, 0, 561, 33);
     Panel4.SetAlign(TAlign::alTop);
-    Bevel3.SetBounds(0, 0, 561, 12);
+    Bevel3.SetDesignBounds(0, 0, 561, 12);
     Bevel3.SetAlign(TAlign::alTop);
 
-    pnlWaitBar.SetBounds(0, 1, 9, 33);
+    pnlWaitBar.SetDesignBounds(0, 1, 9, 33);
     pnlWaitBar.Caption = L"pnlWaitBar";
     for (auto [image, picture] :
          {std::pair{&imgBar1, L"BAR1"}, {&imgBar2, L"BAR2"}, {&imgBar3, L"BAR3"}, {&imgBar4, L"BAR4"}}) {
@@ -88,11 +88,11 @@ void TMainForm::BuildToolbar() {
         image->Hide();
         image->LoadPicture(picture);
     }
-    imgBar1.SetBounds(360, 4, 9, 28);
-    imgBar2.SetBounds(372, 4, 9, 28);
-    imgBar3.SetBounds(432, 8, 37, 10);
-    imgBar4.SetBounds(432, 20, 37, 10);
-    Image1.SetBounds(0, -1, 9, 32);
+    imgBar1.SetDesignBounds(360, 4, 9, 28);
+    imgBar2.SetDesignBounds(372, 4, 9, 28);
+    imgBar3.SetDesignBounds(432, 8, 37, 10);
+    imgBar4.SetDesignBounds(432, 20, 37, 10);
+    Image1.SetDesignBounds(0, -1, 9, 32);
     Image1.Stretch = true;
     Image1.AssignPicture(imgBar1);
 
@@ -109,20 +109,20 @@ void TMainForm::BuildToolbar() {
                           ButtonDesign{&btnStart, 74, L"GLYPH_START", L"情報取得開始", true, true},
                           ButtonDesign{&btnEnd, 99, L"GLYPH_END", L"情報取得停止", true, false},
                           ButtonDesign{&btnAbout, 130, L"GLYPH_ABOUT", L"バージョン情報", true, true}}) {
-        b.button->SetBounds(b.left, 6, 25, 25);
+        b.button->SetDesignBounds(b.left, 6, 25, 25);
         b.button->LoadGlyph(b.glyph);
         b.button->Hint = b.hint;
         b.button->SetShowHint(b.showHint);
         b.button->SetEnabled(b.enabled);
     }
-    Bevel1.SetBounds(165, 0, 31, 35);
+    Bevel1.SetDesignBounds(165, 0, 31, 35);
 
     pnlSleepBar.Hide();
-    pnlSleepBar.SetBounds(0, 33, 561, 12);
+    pnlSleepBar.SetDesignBounds(0, 33, 561, 12);
     pnlSleepBar.SetAlign(TAlign::alTop);
-    Bevel2.SetBounds(0, 0, 561, 8);
+    Bevel2.SetDesignBounds(0, 0, 561, 8);
     Bevel2.SetAlign(TAlign::alTop);
-    pnlBar2.SetBounds(0, 2, 40, 10);
+    pnlBar2.SetDesignBounds(0, 2, 40, 10);
     Image2.AutoSize = true;
     Image2.AssignPicture(imgBar3);
     Image2.SetAlign(TAlign::alLeft);
@@ -130,7 +130,7 @@ void TMainForm::BuildToolbar() {
 
 void TMainForm::BuildPanes() {
     Panel2.SetAlign(TAlign::alClient);
-    Panel3.SetBounds(0, 0, 561, 17);
+    Panel3.SetDesignBounds(0, 0, 561, 17);
     Panel3.BevelOuter = TBevelCut::bvLowered;
     Panel3.Caption = L" All Windows";
     Panel3.Alignment = TAlignment::taLeftJustify;
@@ -140,15 +140,15 @@ void TMainForm::BuildPanes() {
     TreeView1.SetImages(ImageList2);
     TreeView1.SetAlign(TAlign::alClient);
 
-    Panel6.SetBounds(0, 219, 561, 14);
+    Panel6.SetDesignBounds(0, 219, 561, 14);
     Panel6.SetAlign(TAlign::alBottom);
-    imgHide.SetBounds(1, 3, 14, 12);
+    imgHide.SetDesignBounds(1, 3, 14, 12);
     imgHide.LoadPicture(L"ARROW_HIDE");
-    Label1.SetBounds(20, 2, 83, 12);
+    Label1.SetDesignBounds(20, 2, 83, 12);
     Label1.SetCaption(L"隠す： FindMode");
-    Splitter1.SetBounds(0, 233, 561, 3);
+    Splitter1.SetDesignBounds(0, 233, 561, 3);
     Splitter1.SetAlign(TAlign::alBottom);
-    pnlBottom.SetBounds(0, 236, 561, 148);
+    pnlBottom.SetDesignBounds(0, 236, 561, 148);
     pnlBottom.Caption = L"pnlBottom";
     pnlBottom.SetAlign(TAlign::alBottom);
     for (const wchar_t* caption : {L"WindowText", L"ClassName", L"Handle", L"ParentText", L"ParentClass"})
@@ -156,22 +156,22 @@ void TMainForm::BuildPanes() {
     lsvClass.SetSmallImages(ImageList1);
     lsvClass.SetAlign(TAlign::alClient);
 
-    Panel7.SetBounds(0, 384, 561, 17);
+    Panel7.SetDesignBounds(0, 384, 561, 17);
     Panel7.SetAlign(TAlign::alBottom);
-    Panel8.SetBounds(0, 0, 32, 17);
+    Panel8.SetDesignBounds(0, 0, 32, 17);
     Panel8.SetAlign(TAlign::alLeft);
-    imgShow.SetBounds(4, 5, 14, 10);
+    imgShow.SetDesignBounds(4, 5, 14, 10);
     imgShow.LoadPicture(L"ARROW_SHOW");
     imgShow.Hide();
-    Panel1.SetBounds(32, 0, 84, 17);
+    Panel1.SetDesignBounds(32, 0, 84, 17);
     Panel1.BevelOuter = TBevelCut::bvLowered;
     Panel1.SetAlign(TAlign::alLeft);
     PaintBox1.SetAlign(TAlign::alClient);
-    pnlMsg.SetBounds(116, 0, 353, 17);
+    pnlMsg.SetDesignBounds(116, 0, 353, 17);
     pnlMsg.BevelOuter = TBevelCut::bvLowered;
     pnlMsg.Alignment = TAlignment::taLeftJustify;
     pnlMsg.SetAlign(TAlign::alLeft);
-    StatusBar1.SetBounds(472, 0, 89, 17);
+    StatusBar1.SetDesignBounds(472, 0, 89, 17);
     StatusBar1.SetAlign(TAlign::alRight);
 }
 
@@ -296,9 +296,9 @@ void TMainForm::TreeView1Change(TObject*, HTREEITEM) { btnFindWin.SetEnabled(Tre
 void TMainForm::StepBusyBar() {
     ClearBusyBar();
     BusyBarPos += BusyBarStep;
-    PaintBox1.FillRect({BusyBarPos, 0, BusyBarPos + 30, PaintBox1.Height()}, clGray);
+    PaintBox1.FillRect({BusyBarPos, 0, BusyBarPos + Scale(30), PaintBox1.Height()}, clGray);
     // The right-hand test adds 10, not the bar's width, so the bar runs partly out of the box.
-    if (BusyBarPos + 10 > PaintBox1.Width() || BusyBarPos < 0) BusyBarStep = -BusyBarStep;
+    if (BusyBarPos + Scale(10) > PaintBox1.Width() || BusyBarPos < 0) BusyBarStep = -BusyBarStep;
     Update();
 }
 
@@ -341,14 +341,14 @@ HWND TMainForm::RecordWindowUnderPointer() {
 // Inverts a 5-pixel outline around the window four times, each time drawing it again to
 // restore the screen. A handle that no longer names a window draws nothing.
 void TMainForm::FlashWindowFrame(HWND wnd) {
-    // The screen DC is in physical pixels, whatever this program's DPI awareness.
-    const auto rect = winsys::GetWindowRectOnScreen(wnd);
+    // The process is per-monitor DPI-aware: the rectangle is in the screen DC's physical pixels.
+    const auto rect = winsys::GetWindowRect(wnd);
     if (!rect) return;
     const auto& r = *rect;
     auto screen = winsys::GetWindowDC(nullptr);
     const POINT outline[5] = {
         {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
-    auto pen = winsys::CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+    auto pen = winsys::CreatePen(PS_SOLID, Scale(5), RGB(0, 0, 0));
     auto previous = winsys::SelectObject(screen.get(), pen.get());
     winsys::SetROP2(screen.get(), R2_NOTXORPEN);
     for (int cycle = 0; cycle < 4; ++cycle) {

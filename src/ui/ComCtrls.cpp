@@ -9,9 +9,24 @@ namespace ui {
 
 // ImageList_AddMasked sets the mask bit of every pixel of maskColor, so those pixels are transparent.
 TImageList::TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor)
-    : handle_(ImageList_Create(width, height, ILC_COLOR24 | ILC_MASK, 2, 2)) {
-    auto bitmap = LoadBitmapResource(resource);
-    ImageList_AddMasked(handle_.get(), bitmap.get(), maskColor);
+    : width_(width), height_(height), resource_(resource), maskColor_(maskColor) {
+    lists_.push_back(Make(DpiGet(nullptr)));
+}
+
+// The bitmap is scaled whole, before it is cut into images.
+TImageList::AtDpi TImageList::Make(int dpi) const {
+    const SIZE size = ScaledSize({width_, height_}, dpi);
+    AtDpi made{dpi, winsys::unique_himagelist(ImageList_Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK, 2, 2))};
+    const auto bitmap = ScaledBitmap(LoadBitmapResource(resource_).get(), dpi);
+    ImageList_AddMasked(made.handle.get(), bitmap.get(), maskColor_);
+    return made;
+}
+
+HIMAGELIST TImageList::Handle(int dpi) const {
+    for (const AtDpi& list : lists_)
+        if (list.dpi == dpi) return list.handle.get();
+    lists_.push_back(Make(dpi));
+    return lists_.back().handle.get();
 }
 
 // ---------------------------------------------------------------- TTreeView
@@ -26,9 +41,21 @@ TTreeView::TTreeView(TWinControl* parent, std::wstring name) : TWinControl(paren
 }
 
 // A tree view never destroys its image list.
-void TTreeView::SetImages(const TImageList& images) { TreeView_SetImageList(Handle(), images.Handle(), TVSIL_NORMAL); }
+void TTreeView::SetImages(const TImageList& images) {
+    images_ = &images;
+    TreeView_SetImageList(Handle(), images.Handle(Dpi()), TVSIL_NORMAL);
+}
 
-void TTreeView::SetIndent(int indent) { TreeView_SetIndent(Handle(), indent); }
+void TTreeView::SetIndent(int indent) {
+    indent_ = indent;
+    TreeView_SetIndent(Handle(), Scale(indent));
+}
+
+void TTreeView::ChangeScale(int newDpi, int oldDpi) {
+    TWinControl::ChangeScale(newDpi, oldDpi);
+    if (images_) SetImages(*images_);
+    SetIndent(indent_);
+}
 
 HTREEITEM TTreeView::AddChild(HTREEITEM parent, const std::string& text, int image) {
     TVINSERTSTRUCTA insert{};
@@ -114,7 +141,8 @@ TListView::TListView(TWinControl* parent, std::wstring name) : TWinControl(paren
 }
 
 void TListView::SetSmallImages(const TImageList& images) {
-    ListView_SetImageList(Handle(), images.Handle(), LVSIL_SMALL);
+    smallImages_ = &images;
+    ListView_SetImageList(Handle(), images.Handle(Dpi()), LVSIL_SMALL);
     // Column 0's fit makes room for the small image.
     for (ColumnFit& fit : fits_) fit = {fit.widest, {}, {}};
 }
@@ -123,7 +151,7 @@ void TListView::AddColumn(const std::wstring& caption) {
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.pszText = const_cast<wchar_t*>(caption.c_str());
-    column.cx = 50;
+    column.cx = Scale(50);
     ListView_InsertColumn(Handle(), ColumnCount(), &column);
     fits_.emplace_back();
 }
@@ -209,6 +237,14 @@ LRESULT TListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     const LRESULT result = TWinControl::WndProc(msg, wp, lp);
     if (msg == WM_SETFONT) MeasureEveryRow();
     return result;
+}
+
+// The texts are measured again in the new font; the small images are new.
+void TListView::ChangeScale(int newDpi, int oldDpi) {
+    TWinControl::ChangeScale(newDpi, oldDpi);
+    if (smallImages_) SetSmallImages(*smallImages_);
+    lastRoom_.reset();
+    FitColumns();
 }
 
 int TListView::ColumnWidth(int column) const { return ListView_GetColumnWidth(Handle(), column); }

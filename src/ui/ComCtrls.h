@@ -11,13 +11,23 @@ namespace ui {
 
 class TImageList : public TObject {
 public:
-    // Masked images of the given size, cut from a bitmap resource; maskColor is transparent.
+    // Masked images of the given size at 96 DPI, cut from a bitmap resource; maskColor is
+    // transparent.
     TImageList(int width, int height, const wchar_t* resource, COLORREF maskColor);
-    HIMAGELIST Handle() const { return handle_.get(); }
-    int Count() const { return ImageList_GetImageCount(handle_.get()); }
+    // The images scaled to dpi, made on first use at each DPI and kept with the object.
+    HIMAGELIST Handle(int dpi) const;
+    int Count() const { return ImageList_GetImageCount(lists_.front().handle.get()); }
 
 private:
-    winsys::unique_himagelist handle_;
+    struct AtDpi {
+        int dpi;
+        winsys::unique_himagelist handle;
+    };
+    AtDpi Make(int dpi) const;
+    int width_, height_;
+    const wchar_t* resource_;
+    COLORREF maskColor_;
+    mutable std::vector<AtDpi> lists_;
 };
 
 class TTreeView : public TWinControl {
@@ -25,6 +35,7 @@ public:
     TTreeView(TWinControl* parent, std::wstring name);
 
     void SetImages(const TImageList& images);
+    // The indent of the design, in 96-DPI pixels.
     void SetIndent(int indent);
 
     // Appends a collapsed node as the last child of parent, or as the last root node when
@@ -54,8 +65,11 @@ public:
 
 protected:
     LRESULT Notify(NMHDR* hdr) override;
+    void ChangeScale(int newDpi, int oldDpi) override;
 
 private:
+    const TImageList* images_ = nullptr;
+    int indent_ = 0;
     HTREEITEM Neighbour(HTREEITEM node, UINT relation) const;
     TVITEMA Item(HTREEITEM node, UINT mask, char* text = nullptr, int size = 0) const;
 };
@@ -96,6 +110,7 @@ public:
 protected:
     LRESULT Notify(NMHDR* hdr) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void ChangeScale(int newDpi, int oldDpi) override;
 
 private:
     // The widest text of a column, and what the list's fit gives, learned from the list's own
@@ -119,6 +134,7 @@ private:
     void MeasureEveryRow();
     LastColumnRoom RoomOfLastColumn() const;
 
+    const TImageList* smallImages_ = nullptr;
     std::vector<ColumnFit> fits_;
     std::optional<LastColumnRoom> lastRoom_;
 };

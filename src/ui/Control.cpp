@@ -46,6 +46,20 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (align_ != TAlign::alNone && visible_) RequestRealign();
 }
 
+void TControl::SetDesignBounds(int left, int top, int width, int height) {
+    SetBounds(Scale(left), Scale(top), Scale(width), Scale(height));
+}
+
+int TControl::Dpi() const {
+    if (const TForm* form = Form()) return form->Dpi();
+    return DpiGet(nullptr);
+}
+
+void TControl::ChangeScale(int newDpi, int oldDpi) {
+    auto scale = [=](int value) { return DpiRescale(value, newDpi, oldDpi); };
+    SetBounds(scale(Left()), scale(Top()), scale(Width()), scale(Height()));
+}
+
 void TControl::SetAlign(TAlign align) {
     align_ = align;
     RequestRealign();
@@ -256,6 +270,10 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_SETCURSOR:
         if (HandleSetCursor(lp)) result = TRUE;
+        break;
+    // A window of our own class answers with the font it draws its caption and drawn children in.
+    case WM_GETFONT:
+        if (!systemProc_) result = reinterpret_cast<LRESULT>(Font());
         break;
     case WM_CAPTURECHANGED:
         if (mouseControl_) std::exchange(mouseControl_, nullptr)->MouseCaptureLost();
@@ -476,12 +494,12 @@ void TWinControl::Realign() {
 }
 
 HFONT TWinControl::Font() const {
-    if (font_) return font_;
+    if (font_) return FontAtDpi(*font_, Dpi());
     if (Parent()) return Parent()->Font();
     return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void TWinControl::SetFont(HFONT font) {
+void TWinControl::SetFont(const TFont& font) {
     font_ = font;
     FontChanged();
 }
@@ -492,6 +510,16 @@ void TWinControl::FontChanged() {
     for (TControl* c : children_)
         if (auto* w = dynamic_cast<TWinControl*>(c); w && !w->font_) w->FontChanged();
     Invalidate();
+}
+
+void TWinControl::ChangeScale(int newDpi, int oldDpi) {
+    TControl::ChangeScale(newDpi, oldDpi);
+    ChangeChildrenScale(newDpi, oldDpi);
+}
+
+void TWinControl::ChangeChildrenScale(int newDpi, int oldDpi) {
+    for (TControl* c : children_) c->ChangeScale(newDpi, oldDpi);
+    FontChanged();
 }
 
 void TWinControl::BoundsChanged(const RECT&) {

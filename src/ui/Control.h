@@ -2,6 +2,7 @@
 // own (TWinControl). A windowed control paints its drawn children and routes the mouse to
 // them, lays out its aligned children, and reflects notifications to the child they concern.
 #pragma once
+#include "ui/Dpi.h"
 #include "ui/Types.h"
 #include "winsys/Handles.h"
 #include <optional>
@@ -33,6 +34,12 @@ public:
     RECT BoundsRect() const { return bounds_; }
     void SetBounds(int left, int top, int width, int height);
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // Bounds of the 96-DPI design, laid out at the DPI of the control's form.
+    void SetDesignBounds(int left, int top, int width, int height);
+    // The DPI the control is laid out at: its form's, else the screen's.
+    int Dpi() const;
+    // A figure of the 96-DPI design at the control's DPI.
+    int Scale(int value) const { return DpiScale(value, Dpi()); }
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
@@ -49,6 +56,9 @@ public:
     TMouseEvent OnMouseDown;
 
 protected:
+    friend class TWinControl;
+    // Lays the control out again after its form moved from oldDpi to newDpi: its bounds scaled.
+    virtual void ChangeScale(int newDpi, int oldDpi);
     virtual void BoundsChanged(const RECT& old) = 0;
     virtual void VisibleChanged() = 0;
     virtual void EnabledChanged() = 0;
@@ -114,8 +124,9 @@ public:
     // The part of the client area that aligned children share.
     virtual RECT AlignRect() const;
 
+    // The control's font at its DPI: its own, else its parent's, else the default GUI font.
     HFONT Font() const;
-    void SetFont(HFONT font);
+    void SetFont(const TFont& font);
 
     TColor Color = clBtnFace;
     bool TabStop = false;
@@ -151,6 +162,9 @@ protected:
     virtual void DrawItem(const DRAWITEMSTRUCT&) {}
     virtual HBRUSH CtlColor(HDC) { return nullptr; }
 
+    void ChangeScale(int newDpi, int oldDpi) override;
+    // The children laid out at newDpi, and the fonts of this control and its children made anew.
+    void ChangeChildrenScale(int newDpi, int oldDpi);
     void BoundsChanged(const RECT& old) override;
     void VisibleChanged() override;
     void EnabledChanged() override;
@@ -179,7 +193,7 @@ private:
     // Declared after handle_, so destroyed before the window that owns it.
     winsys::unique_hwnd hintWindow_;
     WNDPROC systemProc_ = nullptr;
-    HFONT font_ = nullptr;
+    std::optional<TFont> font_;
     std::vector<TControl*> children_;
     TGraphicControl* mouseControl_ = nullptr;
     bool aligning_ = false;

@@ -57,11 +57,19 @@ void TImage::AssignPicture(const TImage& source) {
 
 void TImage::SetPicture(winsys::unique_hbitmap picture) {
     picture_ = std::move(picture);
-    if (AutoSize && picture_) {
-        SIZE size = BitmapSize(picture_.get());
-        SetBounds(Left(), Top(), size.cx, size.cy);
-    }
+    FitPicture();
     Invalidate();
+}
+
+void TImage::FitPicture() {
+    if (!AutoSize || !picture_) return;
+    const SIZE size = ScaledSize(BitmapSize(picture_.get()), Dpi());
+    SetBounds(Left(), Top(), size.cx, size.cy);
+}
+
+void TImage::ChangeScale(int newDpi, int oldDpi) {
+    TGraphicControl::ChangeScale(newDpi, oldDpi);
+    FitPicture();
 }
 
 void TImage::Paint(HDC dc) {
@@ -69,10 +77,13 @@ void TImage::Paint(HDC dc) {
     winsys::unique_hdc memory(::CreateCompatibleDC(dc));
     auto select = winsys::SelectObject(memory.get(), picture_.get());
     SIZE size = BitmapSize(picture_.get());
-    if (Stretch)
+    if (Stretch) {
+        const int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
         ::StretchBlt(dc, 0, 0, Width(), Height(), memory.get(), 0, 0, size.cx, size.cy, SRCCOPY);
-    else
-        ::BitBlt(dc, 0, 0, size.cx, size.cy, memory.get(), 0, 0, SRCCOPY);
+        ::SetStretchBltMode(dc, mode);
+    } else {
+        DrawScaled(dc, 0, 0, memory.get(), size, Dpi());
+    }
 }
 
 // ---------------------------------------------------------------- TBevel, TLabel, TPaintBox
@@ -98,6 +109,11 @@ void TLabel::SetCaption(const std::wstring& caption) {
     Invalidate();
 }
 
+void TLabel::ChangeScale(int newDpi, int oldDpi) {
+    TGraphicControl::ChangeScale(newDpi, oldDpi);
+    SetCaption(caption_);
+}
+
 void TLabel::Paint(HDC dc) {
     RECT r{0, 0, Width(), Height()};
     FillSolid(dc, r, ColorToRGB(Parent()->Color));
@@ -116,7 +132,7 @@ void TPaintBox::FillRect(const RECT& r, TColor color) {
 
 // ---------------------------------------------------------------- glyphs
 
-void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top) {
+void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top, int dpi) {
     // The glyph is copied pixel by pixel, its colours mapped: the background colour (the
     // bottom-left pixel) becomes the face; the disabled picture's white, grey and
     // background pixels become highlight, shadow and face.
@@ -147,7 +163,10 @@ void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top) {
         }
     info.bmiHeader.biWidth = side;
     info.bmiHeader.biHeight = -side;
-    ::SetDIBitsToDevice(dc, left, top, side, side, 0, 0, 0, side, picture.data(), &info, DIB_RGB_COLORS);
+    const int scaled = DpiScale(side, dpi);
+    const int mode = ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchDIBits(dc, left, top, scaled, scaled, 0, 0, side, side, picture.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    ::SetStretchBltMode(dc, mode);
 }
 
 // ---------------------------------------------------------------- TSpeedButton
@@ -161,9 +180,9 @@ void TSpeedButton::Paint(HDC dc) {
     RECT r{0, 0, Width(), Height()};
     ::DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (down_ ? DFCS_PUSHED : 0));
     if (!glyph_) return;
-    const int side = BitmapSize(glyph_.get()).cy;
-    const int shift = down_ ? 1 : 0;
-    DrawGlyph(dc, glyph_.get(), Enabled(), (Width() - side) / 2 + shift, (Height() - side) / 2 + shift);
+    const int side = Scale(BitmapSize(glyph_.get()).cy);
+    const int shift = down_ ? Scale(1) : 0;
+    DrawGlyph(dc, glyph_.get(), Enabled(), (Width() - side) / 2 + shift, (Height() - side) / 2 + shift, Dpi());
 }
 
 void TSpeedButton::SetDown(bool down) {
@@ -213,7 +232,7 @@ TControl* TSplitter::SizedControl() const {
 
 int TSplitter::MaxSize(const TControl& sized) const {
     const RECT area = Parent()->AlignRect();
-    int size = area.bottom - area.top - MinSize;
+    int size = area.bottom - area.top - Scale(MinSize);
     for (TControl* c : Parent()->Controls())
         if (c != &sized && (c->Align() == TAlign::alTop || c->Align() == TAlign::alBottom)) size -= c->Height();
     return size;
@@ -231,7 +250,7 @@ void TSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
 void TSplitter::MouseMove(TShiftState, int, int y) {
     if (!sized_) return;
     const int height = downHeight_ - (Top() + y - downY_);
-    sized_->SetHeight(std::max(MinSize, std::min(height, MaxSize(*sized_))));
+    sized_->SetHeight(std::max(Scale(MinSize), std::min(height, MaxSize(*sized_))));
 }
 
 void TSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {

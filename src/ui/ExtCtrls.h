@@ -26,11 +26,13 @@ protected:
 winsys::unique_hbitmap LoadBitmapResource(const wchar_t* name);
 SIZE BitmapSize(HBITMAP bitmap);
 
+// The picture is drawn in its scaled size, or stretched to the control; either way each of its
+// pixels becomes a whole block of screen pixels.
 class TImage : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
     bool Stretch = false;
-    // With AutoSize the control takes the size of its picture.
+    // With AutoSize the control takes the scaled size of its picture.
     bool AutoSize = false;
 
     void LoadPicture(const wchar_t* resource);
@@ -39,7 +41,11 @@ public:
     HBITMAP Picture() const { return picture_.get(); }
     void Paint(HDC dc) override;
 
+protected:
+    void ChangeScale(int newDpi, int oldDpi) override;
+
 private:
+    void FitPicture();
     void SetPicture(winsys::unique_hbitmap picture);
     winsys::unique_hbitmap picture_;
 };
@@ -64,6 +70,9 @@ public:
     const std::wstring& Caption() const { return caption_; }
     void Paint(HDC dc) override;
 
+protected:
+    void ChangeScale(int newDpi, int oldDpi) override;
+
 private:
     std::wstring caption_;
 };
@@ -77,9 +86,9 @@ public:
     void FillRect(const RECT& r, TColor color);
 };
 
-// Draws a glyph of square pictures side by side with its top-left corner at (left, top):
-// the left picture, or the right one while disabled when the glyph has two.
-void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top);
+// Draws a glyph of square pictures side by side with its top-left corner at (left, top), scaled
+// to dpi: the left picture, or the right one while disabled when the glyph has two.
+void DrawGlyph(HDC dc, HBITMAP glyph, bool enabled, int left, int top, int dpi);
 
 class TSpeedButton : public TGraphicControl {
 public:
@@ -102,7 +111,7 @@ private:
 };
 
 // A bottom-aligned splitter: dragging it sets the height of the bottom-aligned strip directly
-// below it, live. That strip keeps at least MinSize pixels, and so does the space left over
+// below it, live. That strip keeps at least MinSize pixels of the design, and so does the space left over
 // when every other top- and bottom-aligned strip, hidden ones and the splitter included,
 // keeps its height.
 class TSplitter : public TGraphicControl {

@@ -2,6 +2,7 @@
 #include "ui/Menus.h"
 #include "winsys/WinSys.h"
 #include <commctrl.h>
+#include <utility>
 
 namespace ui {
 
@@ -18,6 +19,7 @@ TForm::TForm(const wchar_t* className, std::wstring name, DWORD style, DWORD exS
     HWND owner = Application->MainForm ? Application->MainForm->Handle() : nullptr;
     // A form draws nothing from its size: its drawn children repaint where their bounds change.
     CreateOwnWindow(className, 0, style, exStyle, owner);
+    dpi_ = DpiGet(Handle());
 }
 
 TForm* TForm::FromWindow(HWND wnd) {
@@ -29,6 +31,30 @@ void TForm::SetClientSize(int width, int height) {
     ::AdjustWindowRectEx(&r, ::GetWindowLongW(Handle(), GWL_STYLE), menu_ != nullptr,
                          ::GetWindowLongW(Handle(), GWL_EXSTYLE));
     SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
+}
+
+void TForm::SetDesignClientSize(int width, int height) {
+    const SIZE outer = FramedSize({Scale(width), Scale(height)}, ::GetWindowLongW(Handle(), GWL_STYLE),
+                                  menu_ != nullptr, ::GetWindowLongW(Handle(), GWL_EXSTYLE), dpi_);
+    SetBounds(Left(), Top(), outer.cx, outer.cy);
+}
+
+void TForm::SetDesignSize(int width, int height) {
+    const SIZE client = DesignClientSize({width, height}, ::GetWindowLongW(Handle(), GWL_STYLE), menu_ != nullptr,
+                                         ::GetWindowLongW(Handle(), GWL_EXSTYLE));
+    SetDesignClientSize(client.cx, client.cy);
+}
+
+// A window that is per-monitor aware gets the message when it moves to a monitor of another DPI;
+// the suggested rectangle keeps it there at the new DPI. Until the size changes, the children are
+// laid out for the old client area: the form aligns them again in the new one.
+void TForm::DpiChanged(int dpi, const RECT& suggested) {
+    const int old = std::exchange(dpi_, dpi);
+    ChangeChildrenScale(dpi_, old);
+    ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Realign();
+    ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void TForm::SetMenu(TMainMenu& menu) {
@@ -166,6 +192,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     case WM_SYSCOLORCHANGE: ForwardToDescendants(msg, wp, lp); break;
+    // Both words carry the DPI; they are equal.
+    case WM_DPICHANGED: DpiChanged(LOWORD(wp), *reinterpret_cast<const RECT*>(lp)); return 0;
     case kReleaseMessage: delete this; return 0;
     }
     return TWinControl::WndProc(msg, wp, lp);

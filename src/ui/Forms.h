@@ -19,6 +19,13 @@ public:
 
     void SetCaption(const std::wstring& caption) { ::SetWindowTextW(Handle(), caption.c_str()); }
     void SetClientSize(int width, int height);
+    // The 96-DPI design's client size, laid out at the form's DPI with that DPI's frame.
+    void SetDesignClientSize(int width, int height);
+    // The 96-DPI design's outer size: the client area it leaves at 96 DPI, laid out so.
+    void SetDesignSize(int width, int height);
+    // The DPI the form and its controls are laid out at: its monitor's at its creation, then the
+    // one each WM_DPICHANGED carries.
+    int Dpi() const { return dpi_; }
     void SetMenu(TMainMenu& menu);
     void SetIcon(HICON icon);
 
@@ -50,6 +57,10 @@ private:
     // Sends a message to every window under the form.
     void ForwardToDescendants(UINT msg, WPARAM wp, LPARAM lp);
 
+    // WM_DPICHANGED: the layout at the DPI the message carries, in the rectangle it suggests.
+    void DpiChanged(int dpi, const RECT& suggested);
+
+    int dpi_;
     TMainMenu* menu_ = nullptr;
     HICON icon_ = nullptr;
     HWND lastFocus_ = nullptr;

@@ -60,18 +60,18 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     ::SelectObject(dc, Font());
     SIZE text{};
     ::GetTextExtentPoint32W(dc, caption_.c_str(), static_cast<int>(caption_.size()), &text);
-    const int side = BitmapSize(glyph_.get()).cy;
-    const int shift = pressed ? 1 : 0;
-    const int left = (r.left + r.right - (side + kGlyphSpacing + text.cx)) / 2 + shift;
+    const int side = Scale(BitmapSize(glyph_.get()).cy);
+    const int spacing = Scale(kGlyphSpacing);
+    const int shift = pressed ? Scale(1) : 0;
+    const int left = (r.left + r.right - (side + spacing + text.cx)) / 2 + shift;
     const int middle = (r.top + r.bottom) / 2 + shift;
-    DrawGlyph(dc, glyph_.get(), enabled, left, middle - side / 2);
+    DrawGlyph(dc, glyph_.get(), enabled, left, middle - side / 2, Dpi());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ColorToRGB(enabled ? clWindowText : clBtnShadow));
-    ::TextOutW(dc, left + side + kGlyphSpacing, middle - text.cy / 2, caption_.c_str(),
-               static_cast<int>(caption_.size()));
+    ::TextOutW(dc, left + side + spacing, middle - text.cy / 2, caption_.c_str(), static_cast<int>(caption_.size()));
 
     if (item.itemState & ODS_FOCUS) {
-        ::InflateRect(&r, -3, -3);
+        ::InflateRect(&r, -Scale(3), -Scale(3));
         ::DrawFocusRect(dc, &r);
     }
 }

@@ -71,55 +71,6 @@ std::optional<RECT> GetWindowRect(HWND wnd) {
     return r;
 }
 
-namespace {
-using SetThreadDpiAwarenessContextFunction = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
-
-struct AwareRead {
-    SetThreadDpiAwarenessContextFunction setContext;
-    HWND wnd;
-    bool aware = false;
-    std::optional<RECT> rect;
-};
-
-DWORD WINAPI ReadAware(void* param) {
-    auto& read = *static_cast<AwareRead*>(param);
-    read.aware = read.setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE) != nullptr;
-    if (read.aware) read.rect = GetWindowRect(read.wnd);
-    return 0;
-}
-
-// The rectangle read by a new thread that is per-monitor DPI-aware from its start; nothing where
-// no such thread can be had.
-std::optional<AwareRead> ReadPerMonitorAware(HWND wnd) {
-    static const auto setContext =
-        SystemFunction<SetThreadDpiAwarenessContextFunction>(L"user32.dll", "SetThreadDpiAwarenessContext");
-    if (!setContext) return std::nullopt;
-    AwareRead read{setContext, wnd};
-    const unique_handle thread(::CreateThread(nullptr, 0, ReadAware, &read, 0, nullptr));
-    if (!thread || ::WaitForSingleObject(thread.get(), INFINITE) != WAIT_OBJECT_0 || !read.aware) return std::nullopt;
-    return read;
-}
-
-// The corners through the window's transform, both or neither.
-RECT LogicalToPhysicalRect(HWND wnd, const RECT& r) {
-    using Convert = BOOL(WINAPI*)(HWND, LPPOINT);
-    static const Convert convert = [] {
-        const auto perMonitor = SystemFunction<Convert>(L"user32.dll", "LogicalToPhysicalPointForPerMonitorDPI");
-        return perMonitor ? perMonitor : SystemFunction<Convert>(L"user32.dll", "LogicalToPhysicalPoint");
-    }();
-    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
-    if (!convert || !convert(wnd, &corners[0]) || !convert(wnd, &corners[1])) return r;
-    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-}
-}  // namespace
-
-std::optional<RECT> GetWindowRectOnScreen(HWND wnd) {
-    if (const auto read = ReadPerMonitorAware(wnd)) return read->rect;
-    const auto r = GetWindowRect(wnd);
-    if (!r) return r;
-    return LogicalToPhysicalRect(wnd, *r);
-}
-
 void Sleep(DWORD ms) { ::Sleep(ms); }
 void SetForegroundWindow(HWND wnd) { ::SetForegroundWindow(wnd); }
 

@@ -55,17 +55,9 @@ Function SystemFunction(const wchar_t* module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(loaded, name)));
 }
 
-// Outer rectangle in screen pixels; nothing when the handle names no window.
+// Outer rectangle in screen pixels (physical ones for a per-monitor DPI-aware thread); nothing
+// when the handle names no window.
 std::optional<RECT> GetWindowRect(HWND wnd);
-// The outer rectangle in the physical pixels of the screen, where the screen DC draws; nothing
-// when the handle names no window. This program is not DPI-aware, so where the system scales it,
-// GetWindowRect gives it 96-DPI coordinates, and a DPI-aware program's window is scaled to them
-// too. From Windows 10 1607 on, GetWindowRect is read by a thread of its own whose first act
-// makes it per-monitor DPI-aware (SetThreadDpiAwarenessContext): the system then gives it every
-// window's rectangle in physical pixels. Before that, both corners go through the window's
-// transform, or neither: LogicalToPhysicalPointForPerMonitorDPI (8.1), LogicalToPhysicalPoint
-// (Vista, 7); XP scales nothing. Each is looked up at run time.
-std::optional<RECT> GetWindowRectOnScreen(HWND wnd);
 
 void Sleep(DWORD ms);
 void SetForegroundWindow(HWND wnd);

@@ -349,8 +349,10 @@ TEST_F(CaptureTest, FailingCaptureTickShowsOneErrorBoxAtATime) {
 // Start records nothing at once: the first tick comes a second after Start, and each next one a
 // second after the last, each making its row before the next comes, with the pointer moved to the
 // other window as each row is made, so that every tick finds a new one. The flash is shorter than
-// the interval, so it does not delay the tick after it. The bounds below take the ticks of a busy
-// machine. A tick is read where its WM_TIMER reaches Timer1's window, before the timer does
+// the interval, so it does not delay the tick after it. The timer falls due each second from
+// Start: a tick taken late does not put off the next, so two ticks may come less than a second
+// apart, but tick i never comes before i + 1 seconds after Start. The bounds below take the ticks
+// of a busy machine. A tick is read where its WM_TIMER reaches Timer1's window, before the timer does
 // anything with it, with the rows the list then holds.
 TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
     TMainForm& f = form();
@@ -380,12 +382,12 @@ TEST_F(CaptureTest, CaptureTicksComeOneSecondApart) {
     ASSERT_TRUE(PumpUntil([&] { return rows.size() >= 4; }, 12000)) << "only " << rows.size() << " rows in 12 s";
     f.btnEndClick(&f);
     EXPECT_GE(ticks.size(), rows.size()) << "more rows than ticks";
-    constexpr double kEarliest = 0.9, kLatest = 2.5;
+    constexpr double kEarly = 0.1, kLatest = 2.5;
     for (size_t i = 0; i < rows.size() && i < ticks.size(); ++i) {
         const double since = ticks[i].at - (i == 0 ? start : ticks[i - 1].at);
         SCOPED_TRACE(testing::Message() << "tick " << i << ", " << static_cast<int>(since * 1000) << " ms after "
                                         << (i == 0 ? "Start" : "the tick before"));
-        EXPECT_GE(since, kEarliest);
+        EXPECT_GE(ticks[i].at - start, static_cast<double>(i + 1) - kEarly) << "the tick came before its second";
         EXPECT_LE(since, kLatest);
         EXPECT_EQ(ticks[i].rowsThen, static_cast<int>(i)) << "rows in the list when the tick came";
         EXPECT_GT(rows[i], ticks[i].at) << "the row came before its tick";

@@ -53,19 +53,19 @@ TEST_F(CodePageTest, ProgramTextsAreTheJapaneseStrings) {
     ::GetClientRect(f.Panel6.Handle(), &strip);
     const RECT labelBounds = f.Label1.BoundsRect();
     ::IntersectRect(&label, &labelBounds, &strip);  // the strip cuts a taller label
-    EXPECT_TRUE(Shows(f.Panel6.Handle(), label, FormFont(), L"隠す： FindMode", face));
+    EXPECT_TRUE(Shows(f.Panel6.Handle(), label, ui::FontAtDpi(FormFont(), f.Dpi()), L"隠す： FindMode", face));
     // Panel3 draws its caption left-aligned and vertically centred within its lowered frame.
     ::GetClientRect(f.Panel3.Handle(), &caption);
     ::InflateRect(&caption, -1, -1);
     TEXTMETRICW metrics{};
     {
         auto dc = winsys::GetDC(f.Panel3.Handle());
-        auto font = winsys::SelectObject(dc.get(), FormFont());
+        auto font = winsys::SelectObject(dc.get(), ui::FontAtDpi(FormFont(), f.Dpi()));
         ::GetTextMetricsW(dc.get(), &metrics);
     }
     caption.top = (caption.top + caption.bottom - metrics.tmHeight) / 2;
     caption.bottom = caption.top + metrics.tmHeight;
-    EXPECT_TRUE(Shows(f.Panel3.Handle(), caption, FormFont(), L" All Windows", face));
+    EXPECT_TRUE(Shows(f.Panel3.Handle(), caption, ui::FontAtDpi(FormFont(), f.Dpi()), L" All Windows", face));
 
     // The capture list's column headers.
     std::vector<std::wstring> headers;

@@ -6,6 +6,7 @@
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/TestWindow.h"
+#include "support/ThreadStarts.h"
 #include "support/WindowReads.h"
 #include "support/WineDifference.h"
 #include <chrono>
@@ -59,10 +60,9 @@ TEST_F(FlashTest, OutlineIsInvertedFourTimesAndTheScreenRestored) {
     ::SetWindowPos(target.get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::UpdateWindow(target.get());
     fixture::PumpUntilIdle();
-    // The screen is read in physical pixels.
-    const auto physical = fixture::PhysicalFrame(target.get());
-    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
-    const RECT r = physical.frame;
+    // This process is per-monitor DPI-aware: the window stands where it was placed, in the screen
+    // DC's physical pixels.
+    const RECT r{40, 40, 240, 190};
     // The pen is 5 pixels wide: 2 pixels either side of the centre line are on it.
     struct Point {
         const char* name;
@@ -199,33 +199,36 @@ TEST_F(FlashTest, FlashCyclesLeaveNoObjectBehind) {
     EXPECT_EQ(leaking, kCycles);
 }
 
-// The outline goes through the corners of the window's frame where the screen shows it, which a
-// DPI-aware thread reads: where the system scales this program, not the rectangle it reads itself.
+// The outline goes through the corners of the window's frame where the screen shows it: where
+// this process, per-monitor DPI-aware as the program is, placed it in physical pixels; a child
+// where its parent's client area puts it. The flash starts no thread for its read.
 TEST_F(FlashTest, OutlineIsDrawnOnTheFrameThatTheScreenShows) {
     fixture::TestWindow popup(nullptr, "flash target", WS_POPUP | WS_VISIBLE, 40, 60, 200, 150);
     fixture::TestWindow child(popup.get(), "child", WS_CHILD | WS_VISIBLE | WS_BORDER, 30, 20, 100, 80);
     fixture::PumpUntilIdle();
-    const auto physical = fixture::PhysicalFrame(popup.get());
-    ASSERT_TRUE(physical.read) << "no DPI-aware read of the window's frame";
-    RECT logical;
-    ::GetWindowRect(popup.get(), &logical);
-    std::printf(
-        "screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) here, (%ld, %ld)-(%ld, %ld) on the screen\n",
-        physical.dpi, logical.left, logical.top, logical.right, logical.bottom, physical.frame.left, physical.frame.top,
-        physical.frame.right, physical.frame.bottom);
-    // The lane that sets the system's DPI names it, so that a setting that did not take shows.
-    if (const char* dpi = std::getenv("CORVANE_DPI")) {
-        EXPECT_EQ(physical.dpi, std::atoi(dpi));
-    }
+    RECT logical{};
+    ASSERT_TRUE(fixture::LogicalFrame(popup.get(), logical))
+        << "no read of the window by a thread that is not DPI-aware";
+    auto screen = winsys::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSX);
+    std::printf("screen at %d DPI: the pop-up's frame (%ld, %ld)-(%ld, %ld) for a thread that is not DPI-aware\n", dpi,
+                logical.left, logical.top, logical.right, logical.bottom);
+    // The entry that sets the system's DPI names it, so that a setting that did not take shows.
+    EXPECT_EQ(dpi, fixture::SystemDpiOfTheEntry());
     const struct {
         const char* name;
         HWND wnd;
-    } cases[] = {{"a pop-up", popup.get()}, {"a child with a border", child.get()}};
+        RECT placed;
+    } cases[] = {{"a pop-up", popup.get(), {40, 60, 240, 210}},
+                 {"a child with a border", child.get(), {70, 80, 170, 160}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fixture::PolylineRecorder recorder;
+        const fixture::ThreadStarts starts;
+        ASSERT_TRUE(starts.Patched()) << "this program's file imports no CreateThread or _beginthreadex";
         form().FlashWindowFrame(c.wnd);
-        fixture::ExpectOneFlashOn(recorder.Calls(), c.wnd);
+        EXPECT_EQ(starts.Count(), 0) << "threads started by the flash";
+        fixture::ExpectOneFlashOn(recorder.Calls(), c.placed);
     }
 }
 

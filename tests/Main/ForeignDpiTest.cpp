@@ -1,13 +1,15 @@
-// The flash on a window of a program that is per-monitor DPI-aware, which places its window in
-// physical pixels and reads its rectangle so: where the system scales this program, the outline
-// goes through that rectangle, not the 96-DPI one this program is given. And, in an entry that
-// sets the system's DPI, a check before any test that the system scales this program at all.
+// The flash on the windows of other programs, one per-monitor DPI-aware, which places its window in
+// physical pixels and reads its rectangle so, and one that is not DPI-aware, which the system
+// gives 96-DPI coordinates: this program is per-monitor DPI-aware, so where the system scales, the
+// outline goes through the physical frame of either, and the flash starts no thread for its read.
+// And, in an entry that sets the system's DPI, a check before any test that the system scales.
 #include "support/Drawing.h"
-#include "support/HelperProcess.h"
+#include "support/AwareProgram.h"
 #include "support/Input.h"
 #include "support/MainFormFixture.h"
 #include "support/Pump.h"
 #include "support/TestWindow.h"
+#include "support/ThreadStarts.h"
 #include "support/WindowReads.h"
 #include <cstdlib>
 #include <optional>
@@ -26,45 +28,26 @@ std::string Text(const RECT& r) {
 
 bool Same(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
 
-// dpi_aware_fixture's window, with its frame as that program reads it (physical pixels).
-struct AwareWindow {
-    HWND wnd;
-    RECT frame;
-};
+using fixture::AwareProgram;
+using fixture::AwareWindow;
 
-// "<handle in hex> <left> <top> <right> <bottom>"; nothing for any other line.
-std::optional<AwareWindow> ParseAwareWindow(const std::string& line) {
-    std::istringstream in(line);
-    std::string handle;
-    AwareWindow w{};
-    if (!(in >> handle >> w.frame.left >> w.frame.top >> w.frame.right >> w.frame.bottom)) return std::nullopt;
-    w.wnd = reinterpret_cast<HWND>(std::strtoull(handle.c_str(), nullptr, 16));
-    return w;
+// Where the screen shows a fixture's window: the DPI-aware program's own read, or the other's
+// scaled by the entry's DPI over 96.
+RECT PhysicalFrameOf(const AwareWindow& w) {
+    return w.awareness.empty() ? w.frame : fixture::ScaledRect(w.frame, fixture::SystemDpiOfTheEntry());
 }
 
-// The DPI-aware program started beside the test, its window on the screen.
-class AwareProgram {
-public:
-    AwareProgram() : window_(ParseAwareWindow(helper_.ReadyLine())) {
-        if (!window_) {
-            ADD_FAILURE() << "dpi_aware_fixture made no DPI-aware window: \"" << helper_.ReadyLine() << "\"";
-            return;
-        }
-        EXPECT_TRUE(fixture::WaitFor([this] { return ::IsWindowVisible(window_->wnd) != FALSE; }, 5000))
-            << "the DPI-aware window was not shown within 5 s";
-    }
-    // Null when the program made no window.
-    const AwareWindow* get() const { return window_ ? &*window_ : nullptr; }
+// Both fixtures; "aware" and "unaware" name them in traces.
+const struct {
+    const char* name;
+    const char* args;
+} kPrograms[] = {{"a DPI-aware program", ""}, {"a program that is not DPI-aware", "unaware"}};
 
-private:
-    fixture::HelperProcess helper_{"dpi_aware_fixture.exe", ""};
-    std::optional<AwareWindow> window_;
-};
-
-// Where the entry sets a system DPI, every expectation of the flash's tests scales by it: this
-// program's windows by the ratio to 96 DPI, and what it reads of a DPI-aware program's window back
-// from that program's own read. Both hold only where the system scales this program; where it
-// scales nothing (Wine 8), the entry fails here, before any test, saying so.
+// Where the entry sets a system DPI, every expectation of the flash's tests scales by it: what a
+// thread that is not DPI-aware reads of a window, the physical frame divided by the DPI's ratio.
+// That holds only where the system scales; where it scales nothing (Wine 8), the entry fails here,
+// before any test, saying so. The check reads the DPI-aware fixture's window, and a window of this
+// program, placed in physical pixels where this program is per-monitor DPI-aware, as the program is.
 class ScaledSystemCheck : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -72,46 +55,55 @@ public:
         const int dpi = fixture::SystemDpiOfTheEntry();
         const AwareProgram aware;
         ASSERT_NE(aware.get(), nullptr);
-        RECT here{};
-        ASSERT_TRUE(::GetWindowRect(aware.get()->wnd, &here));
-        const RECT scaled = fixture::ScaledRect(here, dpi);
-        ASSERT_TRUE(Same(scaled, aware.get()->frame))
-            << "the system does not scale this program at " << dpi << " DPI: the DPI-aware window at "
-            << Text(aware.get()->frame) << " reads " << Text(here) << " here, which scaled by " << dpi << "/96 is "
-            << Text(scaled);
-        fixture::TestWindow own(nullptr, "scaled", WS_POPUP | WS_VISIBLE, 40, 60, 200, 150);
+        RECT there{};
+        ASSERT_TRUE(fixture::LogicalFrame(aware.get()->wnd, there)) << "no read by a thread that is not DPI-aware";
+        ASSERT_TRUE(Same(fixture::ScaledRect(there, dpi), aware.get()->frame))
+            << "the system does not scale at " << dpi << " DPI: the DPI-aware window at " << Text(aware.get()->frame)
+            << " reads " << Text(there) << " for a thread that is not DPI-aware";
+        const RECT placed{60, 90, 270, 240};
+        fixture::TestWindow own(nullptr, "scaled", WS_POPUP | WS_VISIBLE, placed.left, placed.top,
+                                placed.right - placed.left, placed.bottom - placed.top);
         RECT logical{};
-        ASSERT_TRUE(::GetWindowRect(own.get(), &logical));
-        const auto physical = fixture::PhysicalFrame(own.get());
-        ASSERT_TRUE(physical.read) << "no DPI-aware read of this program's window";
-        ASSERT_TRUE(Same(fixture::ScaledRect(logical, dpi), physical.frame))
-            << "the system does not scale this program at " << dpi << " DPI: its window at " << Text(logical)
-            << " is at " << Text(physical.frame) << " on the screen";
+        ASSERT_TRUE(fixture::LogicalFrame(own.get(), logical)) << "no read by a thread that is not DPI-aware";
+        ASSERT_TRUE(Same(fixture::ScaledRect(logical, dpi), placed))
+            << "the system does not scale at " << dpi
+            << " DPI, or this program is not per-monitor DPI-aware: its window at " << Text(placed) << " reads "
+            << Text(logical) << " for a thread that is not DPI-aware";
     }
 };
 
 const auto* const kScaledSystemCheck = ::testing::AddGlobalTestEnvironment(new ScaledSystemCheck);
 
-// Capture: the pointer rests on the DPI-aware window, the tick records it and flashes its frame.
-TEST_F(ForeignDpiTest, CaptureFlashesTheFrameOfADpiAwareWindow) {
+// Capture: the pointer rests on the other program's window, the tick records it and flashes its
+// frame, starting no thread.
+TEST_F(ForeignDpiTest, CaptureFlashesThePhysicalFrameOfAnotherProgramsWindow) {
     TMainForm& f = form();
-    const AwareProgram program;
-    const AwareWindow* aware = program.get();
-    ASSERT_NE(aware, nullptr);
-    const POINT on = fixture::Centre(aware->wnd);
-    input::MoveCursor(on);
-    ASSERT_TRUE(fixture::PumpUntil([&] { return ::WindowFromPoint(on) == aware->wnd; }, 3000))
-        << "the DPI-aware window is not under the pointer";
-    fixture::PolylineRecorder recorder;
-    f.btnStartClick(&f);
-    ASSERT_TRUE(fixture::PumpUntil([&] { return LastCapturedWindow == aware->wnd; }, 10000))
-        << "no tick recorded the DPI-aware window within 10 s";
-    f.btnEndClick(&f);
-    fixture::ExpectOneFlashOn(recorder.Calls(), aware->frame);
+    for (const auto& p : kPrograms) {
+        SCOPED_TRACE(p.name);
+        const AwareProgram program(p.args);
+        const AwareWindow* aware = program.get();
+        ASSERT_NE(aware, nullptr);
+        if (!aware->awareness.empty()) {
+            EXPECT_EQ(aware->awareness, "unaware");
+        }
+        const POINT on = fixture::Centre(aware->wnd);
+        input::MoveCursor(on);
+        ASSERT_TRUE(fixture::PumpUntil([&] { return ::WindowFromPoint(on) == aware->wnd; }, 3000))
+            << "the fixture's window is not under the pointer: " << fixture::WindowAtText(on);
+        fixture::PolylineRecorder recorder;
+        const fixture::ThreadStarts starts;
+        ASSERT_TRUE(starts.Patched()) << "this program's file imports no CreateThread or _beginthreadex";
+        f.btnStartClick(&f);
+        ASSERT_TRUE(fixture::PumpUntil([&] { return LastCapturedWindow == aware->wnd; }, 10000))
+            << "no tick recorded the fixture's window within 10 s";
+        f.btnEndClick(&f);
+        EXPECT_EQ(starts.Count(), 0) << "threads started by the capture and its flash";
+        fixture::ExpectOneFlashOn(recorder.Calls(), PhysicalFrameOf(*aware));
+    }
 }
 
 // Show window, by a right-click on the window's node and by the button: the outline goes through
-// the frame the DPI-aware program reads.
+// the DPI-aware program's own read of its frame.
 TEST_F(ForeignDpiTest, ShowFlashesTheFrameOfADpiAwareWindow) {
     TMainForm& f = form();
     const AwareProgram program;

@@ -1,5 +1,6 @@
 // Corvane.exe started as a process of its own, for the tests that read it from outside.
 #pragma once
+#include "support/Enumerate.h"
 #include "support/HelperProcess.h"
 #include "support/Launch.h"
 #include "support/ThisProgram.h"
@@ -10,6 +11,19 @@
 #include <string>
 
 namespace e2e {
+
+// The first child window of the class under parent; null for a null parent, whose "children"
+// would be every window of the desktop.
+inline HWND ChildOfClass(HWND parent, const char* className) {
+    HWND found = nullptr;
+    if (!parent) return found;
+    fixture::VisitChildWindows(parent, [&found, className](HWND wnd) {
+        if (winsys::GetClassNameA(wnd) != className) return true;
+        found = wnd;
+        return false;
+    });
+    return found;
+}
 
 // ..\Corvane.exe from the test's own folder, started with no arguments in its own folder.
 class CorvaneProcess {

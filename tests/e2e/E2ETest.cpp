@@ -35,17 +35,7 @@ constexpr auto kWait = input::Settle::Wait;
 
 // ---------------------------------------------------------------- the two processes
 
-// Null for a null parent, whose "children" would be every window of the desktop.
-HWND ChildOfClass(HWND parent, const char* className) {
-    HWND found = nullptr;
-    if (!parent) return found;
-    fixture::VisitChildWindows(parent, [&found, className](HWND wnd) {
-        if (winsys::GetClassNameA(wnd) != className) return true;
-        found = wnd;
-        return false;
-    });
-    return found;
-}
+using e2e::ChildOfClass;
 
 class E2ETest : public ::testing::Test {
 protected:

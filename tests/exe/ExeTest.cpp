@@ -299,9 +299,14 @@ TEST_F(ExeResources, ManifestReadBack) {
     }
     EXPECT_EQ(supported, expected);
 
+    // Per-monitor DPI-aware: V2, else the first version, for Windows 10 1703 on; "true/pm" before.
     wchar_t dpiAware[16] = {};
     EXPECT_TRUE(::QueryActCtxSettingsW(0, context, nullptr, L"dpiAware", dpiAware, 16, nullptr));
-    EXPECT_STREQ(dpiAware, L"false");
+    EXPECT_STREQ(dpiAware, L"true/pm");
+    wchar_t dpiAwareness[64] = {};
+    EXPECT_TRUE(::QueryActCtxSettingsW(0, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                                       L"dpiAwareness", dpiAwareness, 64, nullptr));
+    EXPECT_STREQ(dpiAwareness, L"PerMonitorV2, PerMonitor");
 
     // The program's own assembly and no other: no common controls 6 pulled in.
     std::vector<char> details(4096);  // the structure, then its strings

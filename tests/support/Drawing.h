@@ -61,25 +61,11 @@ private:
     ScopedSeam<decltype(&::Polyline)> seam_{winsys::SystemPolyline, Record};
 };
 
-struct PhysicalRead {
-    // False where the system cannot say.
-    bool read;
-    RECT frame;
-    // The screen's horizontal DPI as the DPI-aware thread reads it.
-    int dpi;
-};
-
-// The outer rectangle of wnd as a per-monitor DPI-aware thread reads it: where the system scales
-// this program, the rectangle that the screen shows.
-inline PhysicalRead PhysicalFrame(HWND wnd) {
-    PhysicalRead read{};
-    OnPerMonitorAwareThread([&] {
-        RECT r{};
-        if (!::GetWindowRect(wnd, &r)) return;
-        const HDC screen = ::GetDC(nullptr);
-        read = PhysicalRead{true, r, ::GetDeviceCaps(screen, LOGPIXELSX)};
-        ::ReleaseDC(nullptr, screen);
-    });
+// The outer rectangle of wnd as a thread that is not DPI-aware reads it: where the system scales,
+// in 96-DPI coordinates. False where no such thread can be had or the handle names no window.
+inline bool LogicalFrame(HWND wnd, RECT& frame) {
+    bool read = false;
+    OnThreadOfAwareness(DPI_AWARENESS_CONTEXT_UNAWARE, [&] { read = ::GetWindowRect(wnd, &frame) != FALSE; });
     return read;
 }
 
@@ -104,7 +90,10 @@ inline double MillisecondsBetween(std::chrono::steady_clock::time_point from,
 // The system DPI that the entry sets (CORVANE_DPI), 96 where it sets none.
 inline int SystemDpiOfTheEntry() {
     const char* dpi = std::getenv("CORVANE_DPI");
-    return dpi ? std::atoi(dpi) : 96;
+    const int value = dpi ? std::atoi(dpi) : 96;
+    if (value > 0) return value;
+    ADD_FAILURE() << "CORVANE_DPI=" << dpi << " names no DPI";
+    return 96;
 }
 
 // A rectangle of this program's (96-DPI) coordinates scaled by dpi over 96, as the system scales
@@ -114,17 +103,31 @@ inline RECT ScaledRect(const RECT& r, int dpi) {
             ::MulDiv(r.bottom, dpi, 96)};
 }
 
-// One flash through frame: four cycles of two draws through the same closed outline, with a solid
-// black 5-pixel pen in R2_NOTXORPEN mode, 100 ms apart.
-inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, const RECT& frame) {
+// Whether each point lies within slack pixels of its counterpart, both axes.
+inline bool PointsWithin(const std::vector<POINT>& seen, const std::vector<POINT>& expected, int slack) {
+    if (seen.size() != expected.size()) return false;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (std::abs(seen[i].x - expected[i].x) > slack || std::abs(seen[i].y - expected[i].y) > slack) return false;
+    return true;
+}
+
+// The flash's pen: 5 pixels of the 96-DPI design, at the entry's DPI.
+inline int FlashPenWidth() { return ::MulDiv(5, SystemDpiOfTheEntry(), 96); }
+
+// One flash through frame, each corner within slack pixels of it: four cycles of two draws
+// through the same closed outline, with a solid black 5-pixel pen (at 96 DPI) in R2_NOTXORPEN
+// mode, 100 ms apart.
+inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, const RECT& frame, int slack = 0) {
     const std::vector<POINT> outline = Outline(frame);
     ASSERT_EQ(calls.size(), 8u) << "four cycles, each drawing the outline and drawing it again";
     for (size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE("draw " + std::to_string(i + 1));
         const DrawnPolyline& d = calls[i];
-        EXPECT_EQ(PointsText(d.points), PointsText(outline));
+        EXPECT_TRUE(PointsWithin(d.points, outline, slack))
+            << PointsText(d.points) << " is not within " << slack << " pixels of " << PointsText(outline);
+        EXPECT_EQ(PointsText(d.points), PointsText(calls[0].points)) << "the same outline at each draw";
         EXPECT_EQ(d.look.lopnStyle, static_cast<UINT>(PS_SOLID));
-        EXPECT_EQ(d.look.lopnWidth.x, 5);
+        EXPECT_EQ(d.look.lopnWidth.x, FlashPenWidth());
         EXPECT_EQ(d.look.lopnColor, RGB(0, 0, 0));
         EXPECT_EQ(d.mode, R2_NOTXORPEN);
         EXPECT_EQ(d.dc, calls[0].dc);
@@ -140,12 +143,14 @@ inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, const RECT
     EXPECT_LT(span, 5000.0);
 }
 
-// One flash on a window of this program, on its frame where the screen shows it: the frame it
-// reads itself, scaled by the entry's system DPI.
+// One flash on a window, on its frame where the screen shows it: its frame as a thread that is
+// not DPI-aware reads it, scaled by the entry's DPI over 96; within the pixel that the system's
+// rounding to 96 DPI may take, where that ratio is not whole.
 inline void ExpectOneFlashOn(const std::vector<DrawnPolyline>& calls, HWND wnd) {
     RECT logical{};
-    ASSERT_TRUE(::GetWindowRect(wnd, &logical)) << "no window to flash";
-    ExpectOneFlashOn(calls, ScaledRect(logical, SystemDpiOfTheEntry()));
+    ASSERT_TRUE(LogicalFrame(wnd, logical)) << "no window to flash, or no read of it by a thread that is not DPI-aware";
+    const int dpi = SystemDpiOfTheEntry();
+    ExpectOneFlashOn(calls, ScaledRect(logical, dpi), dpi % 96 == 0 ? 0 : 1);
 }
 
 }  // namespace fixture

@@ -109,26 +109,39 @@ INPUT Mouse(DWORD flags) {
     return in;
 }
 
-// The primary monitor's size in physical pixels, as a per-monitor DPI-aware thread reads it
-// (Windows 10 1607 on); elsewhere this program's. It stays for the run.
-SIZE PhysicalScreen() {
-    static const SIZE size = [] {
-        SIZE s{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-        auto read = [&s] { s = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}; };
+// The primary monitor's size and the virtual screen (every monitor) in physical pixels, as a
+// per-monitor DPI-aware thread reads them (Windows 10 1607 on); elsewhere this program's. They
+// stay for the run.
+struct PhysicalScreens {
+    SIZE primary;
+    RECT desktop;
+};
+PhysicalScreens Physical() {
+    static const PhysicalScreens screens = [] {
+        PhysicalScreens s{};
+        auto read = [&s] {
+            const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+            s = {{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+                 {left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                  top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
+        };
+        read();
         fixture::OnPerMonitorAwareThread(read);
         return s;
     }();
-    return size;
+    return screens;
 }
 
-// A move onto the physical pixel p. SendInput's absolute coordinates are in 1/65536 of the primary
-// monitor's pixels, which the system may scale apart from this program's coordinates (those of
-// SetCursorPos and GetCursorPos); rounding up lands on the pixel itself.
+// A move onto the physical pixel p, on any monitor. SendInput's absolute coordinates with
+// MOUSEEVENTF_VIRTUALDESK are in 1/65536 of the virtual screen's physical pixels, which the
+// system may scale apart from this program's coordinates (those of SetCursorPos and
+// GetCursorPos); rounding up lands on the pixel itself.
 INPUT MoveOnto(POINT p) {
-    const SIZE screen = PhysicalScreen();
-    INPUT in = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
-    in.mi.dx = static_cast<LONG>((p.x * 65536LL + screen.cx - 1) / screen.cx);
-    in.mi.dy = static_cast<LONG>((p.y * 65536LL + screen.cy - 1) / screen.cy);
+    const RECT desktop = Physical().desktop;
+    const LONGLONG width = desktop.right - desktop.left, height = desktop.bottom - desktop.top;
+    INPUT in = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK);
+    in.mi.dx = static_cast<LONG>(((p.x - desktop.left) * 65536LL + width - 1) / width);
+    in.mi.dy = static_cast<LONG>(((p.y - desktop.top) * 65536LL + height - 1) / height);
     return in;
 }
 
@@ -154,7 +167,7 @@ bool Await(const std::function<bool()>& there, Settle settle) {
 // The pointer moved onto the physical pixel that this program reads as pt: first the pixel that pt
 // scales to, then, where the system's rounding reads it a pixel off, the pixel beside it.
 bool MovePointer(POINT pt, Settle settle) {
-    const SIZE screen = PhysicalScreen();
+    const SIZE screen = Physical().primary;
     POINT p{::MulDiv(pt.x, screen.cx, ::GetSystemMetrics(SM_CXSCREEN)),
             ::MulDiv(pt.y, screen.cy, ::GetSystemMetrics(SM_CYSCREEN))};
     for (int step = 0; step < 3; ++step) {

@@ -381,8 +381,9 @@ TEST_F(TieTest, SubclassedWindowOutlivingItsTieReachesItsOwnProcedure) {
     edit.reset();
     EXPECT_FALSE(::IsWindow(wnd)) << "the edit box's window outlived its control";
     ASSERT_TRUE(selection) << "the procedure in front got no WM_DESTROY";
-    EXPECT_EQ(LOWORD(*selection), 1) << "EM_GETSEL did not reach the edit box's own procedure";
-    EXPECT_EQ(HIWORD(*selection), 4) << "EM_GETSEL did not reach the edit box's own procedure";
+    const LRESULT range = selection.value_or(0);
+    EXPECT_EQ(LOWORD(range), 1) << "EM_GETSEL did not reach the edit box's own procedure";
+    EXPECT_EQ(HIWORD(range), 4) << "EM_GETSEL did not reach the edit box's own procedure";
 }
 
 // Refuses the next window that this thread makes, as the system does when a CBT hook answers
