@@ -58,36 +58,31 @@ std::vector<DWORD> SettledScreen(const RECT& area, DWORD periodMs, DWORD timeout
 void AwaitShownAt(HWND wnd, const RECT& put, DWORD periodMs, DWORD timeoutMs) {
     bool putBack = false;
     int agreeing = 0;
-    DWORD lookedAt = 0;
     std::string seen = "no look was taken";
-    const bool agreed = PumpUntil(
-        [&] {
-            if (agreeing > 0 && ::GetTickCount() - lookedAt < periodMs) return false;
-            lookedAt = ::GetTickCount();
-            if (!::IsWindowVisible(wnd)) {
-                seen = "the window was hidden";
-                agreeing = 0;
-                return false;
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        RECT now{};
+        if (!::IsWindowVisible(wnd)) {
+            seen = "the window was hidden";
+            agreeing = 0;
+        } else if (::GetWindowRect(wnd, &now); !::EqualRect(&now, &put)) {
+            seen = "the system had the window at " + RectText(now);
+            agreeing = 0;
+            if (!putBack) {
+                ::SetWindowPos(wnd, nullptr, put.left, put.top, put.right - put.left, put.bottom - put.top,
+                               SWP_NOZORDER | SWP_NOACTIVATE);
+                putBack = true;
             }
-            RECT now{};
-            ::GetWindowRect(wnd, &now);
-            if (!::EqualRect(&now, &put)) {
-                seen = "the system had the window at " + RectText(now);
-                agreeing = 0;
-                if (!putBack) {
-                    ::SetWindowPos(wnd, nullptr, put.left, put.top, put.right - put.left, put.bottom - put.top,
-                                   SWP_NOZORDER | SWP_NOACTIVATE);
-                    putBack = true;
-                }
-                return false;
-            }
-            return ++agreeing == 2;
-        },
-        timeoutMs);
-    if (!agreed)
-        ADD_FAILURE() << WindowDescription(wnd) << " shown at " << RectText(put)
-                      << ": the window system did not agree within " << timeoutMs << " ms"
-                      << (putBack ? " (the window was put back once)" : "") << "; at the last look " << seen;
+        } else if (++agreeing == 2) {
+            return;
+        }
+        if (::GetTickCount() - start >= timeoutMs) break;
+        // A look each period, whether or not messages come meanwhile.
+        PumpFor(periodMs);
+    }
+    ADD_FAILURE() << WindowDescription(wnd) << " shown at " << RectText(put)
+                  << ": the window system did not agree within " << timeoutMs << " ms"
+                  << (putBack ? " (the window was put back once)" : "") << "; at the last look " << seen;
 }
 
 }  // namespace fixture

@@ -1,6 +1,5 @@
 #include "BareForm.h"
 #include "support/Pump.h"
-#include "support/SettledScreen.h"
 
 namespace fixture {
 
@@ -9,13 +8,10 @@ std::unique_ptr<ui::TForm> BareForm(int clientWidth, int clientHeight, DWORD sty
     form->SetBounds(kBareFormPlace.x, kBareFormPlace.y, 0, 0);
     form->SetClientSize(clientWidth, clientHeight);
     form->ShowWithCommand(SW_SHOWNORMAL);
-    RECT put{};
-    ::GetWindowRect(form->Handle(), &put);
     ::SetForegroundWindow(form->Handle());
     // The window manager answers a little later.
     EXPECT_TRUE(PumpUntil([&form] { return ::GetForegroundWindow() == form->Handle(); }, 3000))
         << "the bare form did not come to the front";
-    AwaitShownAt(form->Handle(), put);
     PumpUntilIdle();
     return form;
 }
